@@ -1,0 +1,71 @@
+// One interface over the suite database, SQLite or PostgreSQL: statements with :NAME parameters,
+// typed values, transactions as guards. Date conversion between the stores happens here only.
+#pragma once
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace db {
+
+struct Date {
+    int year = 0, month = 0, day = 0;
+    friend bool operator==(const Date&, const Date&) = default;
+};
+
+// Text, number (float or numeric; counts come as numbers too), date, or null.
+using Value = std::variant<std::monostate, std::string, double, Date>;
+
+// Named parameters, written :NAME in the statement; a name may appear several times.
+using Params = std::vector<std::pair<std::string, Value>>;
+
+struct Result {
+    std::vector<std::string> columns;        // column names as the database reports them
+    std::vector<std::vector<Value>> rows;
+    int column(const std::string& name) const;  // index by name, ignoring letter case; -1 if absent
+};
+
+// A database error, classified so that callers can tell a broken rule from a failure.
+class Error : public std::runtime_error {
+public:
+    enum class Kind { Unique, ForeignKey, Check, NotNull, Busy, Connection, Other };
+    Error(Kind kind, const std::string& detail) : std::runtime_error(detail), kind_(kind) {}
+    Kind kind() const { return kind_; }
+private:
+    Kind kind_;
+};
+
+enum class Backend { SQLite, PostgreSQL };
+
+class Connection {
+public:
+    virtual ~Connection() = default;
+    virtual Backend backend() const = 0;
+    virtual Result query(const std::string& sql, const Params& params = {}) = 0;
+    // Runs a statement that returns no rows; gives the number of rows it changed.
+    virtual long long execute(const std::string& sql, const Params& params = {}) = 0;
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+};
+
+// `sqlite:PATH` or a libpq URI (`postgresql://...`).
+std::unique_ptr<Connection> connect(const std::string& url);
+
+// Rolls back on every way out unless commit() was called.
+class Transaction {
+public:
+    explicit Transaction(Connection& c) : c_(c) { c_.begin(); }
+    ~Transaction() { if (!done_) try { c_.rollback(); } catch (...) {} }
+    void commit() { c_.commit(); done_ = true; }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+private:
+    Connection& c_;
+    bool done_ = false;
+};
+
+}  // namespace db

@@ -1,0 +1,15 @@
+// A field value as tables, packets and queries carry it: null, text or number. Date-times are
+// numbers in the OLE Automation form (days since 30/12/1899, time of day as the fraction).
+#pragma once
+#include <string>
+#include <variant>
+
+namespace vcl {
+
+enum class FieldType { String, Float, DateTime };
+
+using Value = std::variant<std::monostate, std::string, double>;
+
+inline bool IsNullValue(const Value& v) { return std::holds_alternative<std::monostate>(v); }
+
+}  // namespace vcl
