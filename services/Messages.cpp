@@ -1,0 +1,44 @@
+// Message-table lookup and the error message that ends a user action.
+#include "services/Messages.h"
+
+#include <algorithm>
+
+#include "vcl/Dialogs.h"
+#include "vcl/Exceptions.h"
+
+namespace services {
+namespace {
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+bool SameKey(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+}
+
+}  // namespace
+
+std::string TMessages::Msg(const std::string& key) const {
+    for (const std::string& line : Items) {
+        const size_t bar = line.find('|');
+        if (bar != std::string::npos && SameKey(std::string_view(line).substr(0, bar), key))
+            return line.substr(bar + 1);
+    }
+    throw vcl::Exception("Mensagem '" + key + "' não cadastrada.");
+}
+
+int TMessages::ShowMsg(const std::string& key, TMsgDlgType kind, TMsgDlgButtons, int) const {
+    const std::string text = Msg(key);
+    switch (kind) {
+    case mtConfirmation: return vcl::Dialogs().Confirm(text);
+    case mtError: vcl::Dialogs().ShowError(text); return mrOk;
+    default: vcl::Dialogs().ShowMessage(text); return mrOk;
+    }
+}
+
+void MensErro(const std::string& text, bool abort) {
+    vcl::Dialogs().ShowError(text);
+    if (abort) vcl::Abort();
+}
+
+}  // namespace services
