@@ -50,6 +50,9 @@ public:
     virtual void begin() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
+    // True when the connection can serve its next user: still open and outside any transaction
+    // (a transaction left open is rolled back here). A pool drops a connection that is not.
+    virtual bool healthy() { return true; }
 };
 
 // `sqlite:PATH` or a libpq URI (`postgresql://...`).

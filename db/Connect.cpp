@@ -1,0 +1,28 @@
+// Picks the backend from the database URL, and the shared parts of the interface.
+#include <cctype>
+#include "db/Database.h"
+#include "db/Backends.h"
+
+namespace db {
+
+int Result::column(const std::string& name) const {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const std::string& c = columns[i];
+        if (c.size() != name.size()) continue;
+        bool same = true;
+        for (std::size_t k = 0; same && k < c.size(); ++k)
+            same = std::toupper(static_cast<unsigned char>(c[k])) ==
+                   std::toupper(static_cast<unsigned char>(name[k]));
+        if (same) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::unique_ptr<Connection> connect(const std::string& url) {
+    if (url.rfind("sqlite:", 0) == 0) return detail::open_sqlite(url.substr(7));
+    if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0)
+        return detail::open_postgresql(url);
+    throw Error(Error::Kind::Connection, "database URL must start with sqlite: or postgresql://");
+}
+
+}  // namespace db

@@ -1,0 +1,188 @@
+// PostgreSQL backend over libpq: :NAME parameters become $n and travel with explicit types
+// (text, float8, date), so that an untyped comparison such as :FLAG = 'T' compares text.
+#include <libpq-fe.h>
+#include <charconv>
+#include <cmath>
+#include "db/Backends.h"
+#include "db/DateText.h"
+#include "db/NamedParams.h"
+
+namespace db::detail {
+namespace {
+
+// Type OIDs of the PostgreSQL catalogue that values are sent or read as.
+constexpr Oid oid_int8 = 20, oid_int2 = 21, oid_int4 = 23, oid_text = 25,
+              oid_oid = 26, oid_float4 = 700, oid_float8 = 701, oid_bpchar = 1042,
+              oid_date = 1082, oid_numeric = 1700;
+
+Error::Kind kind_of(const char* sqlstate) {
+    const std::string state = sqlstate ? sqlstate : "";
+    if (state == "23505") return Error::Kind::Unique;
+    if (state == "23503") return Error::Kind::ForeignKey;
+    if (state == "23514") return Error::Kind::Check;
+    if (state == "23502") return Error::Kind::NotNull;
+    if (state == "40001" || state == "40P01") return Error::Kind::Busy;
+    if (state.rfind("08", 0) == 0 || state == "57P01" || state == "57P02" || state == "57P03")
+        return Error::Kind::Connection;
+    return Error::Kind::Other;
+}
+
+std::string float_text(double v) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, end);
+}
+
+// from_chars, unlike strtod, ignores the process locale (a host may run with a decimal comma).
+double number(std::string_view text) {
+    if (text == "NaN") return std::nan("");
+    double v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+}
+
+struct ResultDeleter {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using PgResult = std::unique_ptr<PGresult, ResultDeleter>;
+
+class PgConnection : public Connection {
+public:
+    explicit PgConnection(const std::string& url) : conn_(PQconnectdb(url.c_str())) {
+        if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+            const std::string detail = conn_ ? PQerrorMessage(conn_) : "out of memory";
+            PQfinish(conn_);
+            throw Error(Error::Kind::Connection, "cannot connect: " + detail);
+        }
+        // Notices (such as "relation already exists, skipping") are not errors; keep them off stderr.
+        PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+        try {
+            run_plain("SET client_encoding = 'UTF8'");
+            run_plain("SET DateStyle = 'ISO, YMD'");
+        } catch (...) {
+            PQfinish(conn_);
+            throw;
+        }
+    }
+
+    ~PgConnection() override { PQfinish(conn_); }
+
+    Backend backend() const override { return Backend::PostgreSQL; }
+
+    Result query(const std::string& sql, const Params& params) override {
+        PgResult r = run(sql, params);
+        Result result;
+        const int columns = PQnfields(r.get());
+        std::vector<Oid> types(columns);
+        for (int c = 0; c < columns; ++c) {
+            result.columns.emplace_back(PQfname(r.get(), c));
+            types[c] = PQftype(r.get(), c);
+        }
+        const int rows = PQntuples(r.get());
+        result.rows.reserve(rows);
+        for (int i = 0; i < rows; ++i) {
+            std::vector<Value> row;
+            row.reserve(columns);
+            for (int c = 0; c < columns; ++c) row.push_back(read(r.get(), i, c, types[c]));
+            result.rows.push_back(std::move(row));
+        }
+        return result;
+    }
+
+    long long execute(const std::string& sql, const Params& params) override {
+        PgResult r = run(sql, params);
+        const char* count = PQcmdTuples(r.get());
+        long long changed = 0;
+        if (count) std::from_chars(count, count + std::char_traits<char>::length(count), changed);
+        return changed;
+    }
+
+    void begin() override { run_plain("BEGIN"); }
+    void commit() override { run_plain("COMMIT"); }
+    void rollback() override { run_plain("ROLLBACK"); }
+
+    bool healthy() override {
+        if (PQstatus(conn_) != CONNECTION_OK) return false;
+        if (PQtransactionStatus(conn_) == PQTRANS_IDLE) return true;
+        try { rollback(); } catch (const Error&) { return false; }
+        return PQtransactionStatus(conn_) == PQTRANS_IDLE;
+    }
+
+private:
+    [[noreturn]] void fail(const PGresult* r) const {
+        const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        Error::Kind kind = kind_of(state);
+        if (PQstatus(conn_) != CONNECTION_OK) kind = Error::Kind::Connection;
+        const char* message = r ? PQresultErrorMessage(r) : nullptr;
+        throw Error(kind, message && *message ? message : PQerrorMessage(conn_));
+    }
+
+    PgResult check(PGresult* raw) const {
+        PgResult r(raw);
+        const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(r.get());
+        return r;
+    }
+
+    void run_plain(const char* sql) { check(PQexec(conn_, sql)); }
+
+    PgResult run(const std::string& sql, const Params& params) {
+        const NumberedStatement numbered = number_parameters(sql, "$");
+        const std::vector<const Value*> values = order_values(numbered.names, params);
+        const std::size_t n = values.size();
+        std::vector<std::string> texts(n);
+        std::vector<const char*> pointers(n, nullptr);
+        std::vector<Oid> types(n, 0);  // null stays untyped, so it fits any column
+        for (std::size_t i = 0; i < n; ++i) {
+            if (auto text = std::get_if<std::string>(values[i])) {
+                texts[i] = *text;
+                types[i] = oid_text;
+            } else if (auto number = std::get_if<double>(values[i])) {
+                texts[i] = float_text(*number);
+                types[i] = oid_float8;
+            } else if (auto date = std::get_if<Date>(values[i])) {
+                texts[i] = date_text(*date);
+                types[i] = oid_date;
+            } else {
+                continue;
+            }
+            pointers[i] = texts[i].c_str();
+        }
+        return check(PQexecParams(conn_, numbered.sql.c_str(), static_cast<int>(n), types.data(),
+                                  pointers.data(), nullptr, nullptr, 0));
+    }
+
+    static Value read(const PGresult* r, int row, int column, Oid type) {
+        if (PQgetisnull(r, row, column)) return std::monostate{};
+        const char* text = PQgetvalue(r, row, column);
+        const std::size_t length = static_cast<std::size_t>(PQgetlength(r, row, column));
+        switch (type) {
+        case oid_int2: case oid_int4: case oid_int8: case oid_oid:
+        case oid_float4: case oid_float8: case oid_numeric:
+            return number(std::string_view(text, length));
+        case oid_date:
+            if (auto date = parse_date_text(std::string_view(text, length))) return *date;
+            return std::string(text, length);
+        case oid_bpchar: {
+            // CHAR(n) pads with blanks that carry no meaning; SQLite gives the text as stored.
+            std::size_t end = length;
+            while (end > 0 && text[end - 1] == ' ') --end;
+            return std::string(text, end);
+        }
+        default:
+            return std::string(text, length);
+        }
+    }
+
+    PGconn* conn_;
+};
+
+}  // namespace
+
+std::unique_ptr<Connection> open_postgresql(const std::string& url) {
+    return std::make_unique<PgConnection>(url);
+}
+
+}  // namespace db::detail

@@ -1,0 +1,72 @@
+// The suite's tables. Both backends get the same columns and rules; SQLite also gets a check
+// that a date is a real YYYY-MM-DD text, since it has no date type of its own.
+#include "db/Schema.h"
+
+namespace db {
+namespace {
+
+std::vector<std::string> statements(Backend backend) {
+    const bool sqlite = backend == Backend::SQLite;
+    const std::string date_check =
+        sqlite ? ",\n  CHECK (typeof(DTPREVENTR) = 'text' AND DTPREVENTR = date(DTPREVENTR))" : "";
+    return {
+        "CREATE TABLE IF NOT EXISTS EMPRESA (\n"
+        "  CDEMPRESA CHAR(2) NOT NULL PRIMARY KEY,\n"
+        "  NMEMPRESA VARCHAR(40) NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS CLIENTE (\n"
+        "  CDCLIENTE VARCHAR(21) NOT NULL PRIMARY KEY,\n"
+        "  NRINSJURCLIE VARCHAR(20) NOT NULL,\n"
+        "  NMRAZSOCCLIE VARCHAR(50) NOT NULL,\n"
+        "  NMFANTCLIE VARCHAR(50) NOT NULL,\n"
+        "  IDTPIJURCLIE CHAR(1) NOT NULL)",
+        "CREATE INDEX IF NOT EXISTS IX_CLIENTE_NRINSJURCLIE ON CLIENTE (NRINSJURCLIE)",
+        "CREATE TABLE IF NOT EXISTS PREVENTRADA (\n"
+        "  CDEMPRESA CHAR(2) NOT NULL REFERENCES EMPRESA (CDEMPRESA),\n"
+        "  CDCLIENTE VARCHAR(21) NOT NULL REFERENCES CLIENTE (CDCLIENTE),\n"
+        "  DTPREVENTR DATE NOT NULL,\n"
+        "  VRPREVENTR NUMERIC(15,2) NOT NULL CHECK (VRPREVENTR > 0),\n"
+        "  PRIMARY KEY (CDEMPRESA, CDCLIENTE, DTPREVENTR)" + date_check + ")",
+        "CREATE INDEX IF NOT EXISTS IX_PREVENTRADA_EMPRESA_DATA ON PREVENTRADA (CDEMPRESA, DTPREVENTR)",
+        "CREATE TABLE IF NOT EXISTS OPERADOR (\n"
+        "  CDOPERADOR VARCHAR(20) NOT NULL PRIMARY KEY,\n"
+        "  NMOPERADOR VARCHAR(50) NOT NULL,\n"
+        "  DSSENHAHASH VARCHAR(255) NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS OPEREMPRESA (\n"
+        "  CDOPERADOR VARCHAR(20) NOT NULL REFERENCES OPERADOR (CDOPERADOR),\n"
+        "  CDEMPRESA CHAR(2) NOT NULL REFERENCES EMPRESA (CDEMPRESA),\n"
+        "  PRIMARY KEY (CDOPERADOR, CDEMPRESA))",
+    };
+}
+
+// A role is shared by every database of the server, so another database's set-up may create it
+// at the same moment: a duplicate is then as good as our own.
+void create_role(Connection& c, const std::string& role) {
+    if (!c.query("SELECT 1 FROM pg_roles WHERE rolname = :ROLE", {{"ROLE", role}}).rows.empty()) return;
+    try {
+        c.execute("CREATE ROLE " + role + " NOLOGIN");
+    } catch (const Error&) {
+        if (c.query("SELECT 1 FROM pg_roles WHERE rolname = :ROLE", {{"ROLE", role}}).rows.empty()) throw;
+    }
+}
+
+}  // namespace
+
+void create_schema(Connection& c) {
+    Transaction t(c);
+    for (const std::string& sql : statements(c.backend())) c.execute(sql);
+    t.commit();
+}
+
+void create_roles(Connection& c) {
+    if (c.backend() != Backend::PostgreSQL)
+        throw Error(Error::Kind::Other, "database roles exist only on PostgreSQL");
+    create_role(c, "flx_workstation");
+    create_role(c, "flx_server");
+    Transaction t(c);
+    for (const char* table : {"EMPRESA", "CLIENTE", "PREVENTRADA", "OPERADOR", "OPEREMPRESA"})
+        c.execute(std::string("GRANT SELECT ON ") + table + " TO flx_workstation, flx_server");
+    c.execute("GRANT INSERT, UPDATE, DELETE ON PREVENTRADA TO flx_server");
+    t.commit();
+}
+
+}  // namespace db

@@ -1,0 +1,213 @@
+// SQLite backend over its C API: write-ahead log, a busy time-out and foreign keys on each
+// connection; dates as YYYY-MM-DD text, read back as dates in columns declared DATE.
+#include <sqlite3.h>
+#include <strings.h>
+#include <unordered_map>
+#include "db/Backends.h"
+#include "db/DateText.h"
+#include "db/NamedParams.h"
+
+namespace db::detail {
+namespace {
+
+constexpr int busy_timeout_ms = 5000;
+constexpr std::size_t statement_cache_size = 64;
+
+Error::Kind kind_of(int extended_code) {
+    switch (extended_code) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY: return Error::Kind::Unique;
+    case SQLITE_CONSTRAINT_FOREIGNKEY: return Error::Kind::ForeignKey;
+    case SQLITE_CONSTRAINT_CHECK: return Error::Kind::Check;
+    case SQLITE_CONSTRAINT_NOTNULL: return Error::Kind::NotNull;
+    }
+    switch (extended_code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return Error::Kind::Busy;
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOTADB:
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT: return Error::Kind::Connection;
+    }
+    return Error::Kind::Other;
+}
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+struct Prepared {
+    Statement stmt;
+    std::vector<std::string> names;
+};
+
+class SqliteConnection : public Connection {
+public:
+    explicit SqliteConnection(const std::string& path) {
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            const std::string detail = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+            sqlite3_close(db_);
+            throw Error(Error::Kind::Connection, "cannot open " + path + ": " + detail);
+        }
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, busy_timeout_ms);
+        try {
+            run_plain("PRAGMA journal_mode=WAL");
+            run_plain("PRAGMA foreign_keys=ON");
+            run_plain("PRAGMA synchronous=NORMAL");
+        } catch (...) {
+            cache_.clear();
+            sqlite3_close(db_);
+            throw;
+        }
+    }
+
+    ~SqliteConnection() override {
+        cache_.clear();
+        sqlite3_close(db_);
+    }
+
+    Backend backend() const override { return Backend::SQLite; }
+
+    Result query(const std::string& sql, const Params& params) override {
+        sqlite3_stmt* s = bind(sql, params);
+        Result result;
+        const int n = sqlite3_column_count(s);
+        std::vector<bool> is_date(n);
+        for (int i = 0; i < n; ++i) {
+            result.columns.emplace_back(sqlite3_column_name(s, i));
+            const char* declared = sqlite3_column_decltype(s, i);
+            is_date[i] = declared && strcasecmp(declared, "DATE") == 0;
+        }
+        while (step(s)) {
+            std::vector<Value> row;
+            row.reserve(n);
+            for (int i = 0; i < n; ++i) row.push_back(read(s, i, is_date[i]));
+            result.rows.push_back(std::move(row));
+        }
+        return result;
+    }
+
+    long long execute(const std::string& sql, const Params& params) override {
+        sqlite3_stmt* s = bind(sql, params);
+        const sqlite3_int64 before = sqlite3_total_changes64(db_);
+        while (step(s)) {}
+        return sqlite3_total_changes64(db_) - before;
+    }
+
+    // IMMEDIATE takes the write lock at once: a deferred transaction that reads and then writes
+    // could fail at its first write without waiting out the busy time-out.
+    void begin() override { run_plain("BEGIN IMMEDIATE"); }
+    void commit() override { run_plain("COMMIT"); }
+    void rollback() override { run_plain("ROLLBACK"); }
+
+    bool healthy() override {
+        if (sqlite3_get_autocommit(db_)) return true;
+        try { rollback(); } catch (const Error&) { return false; }
+        return sqlite3_get_autocommit(db_) != 0;
+    }
+
+private:
+    [[noreturn]] void fail() const {
+        throw Error(kind_of(sqlite3_extended_errcode(db_)), sqlite3_errmsg(db_));
+    }
+
+    void run_plain(const char* sql) {
+        char* message = nullptr;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+            const std::string detail = message ? message : "error";
+            sqlite3_free(message);
+            throw Error(kind_of(sqlite3_extended_errcode(db_)), detail);
+        }
+    }
+
+    Prepared& prepared(const std::string& sql) {
+        if (auto it = cache_.find(sql); it != cache_.end()) return it->second;
+        NumberedStatement numbered = number_parameters(sql, "?");
+        sqlite3_stmt* raw = nullptr;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(db_, numbered.sql.c_str(), -1, &raw, &tail) != SQLITE_OK) fail();
+        Statement stmt(raw);
+        if (!stmt) throw Error(Error::Kind::Other, "empty statement");
+        require_single_statement(tail);
+        if (cache_.size() >= statement_cache_size) cache_.clear();
+        auto [it, added] = cache_.emplace(sql, Prepared{std::move(stmt), std::move(numbered.names)});
+        return it->second;
+    }
+
+    // Several statements in one text would run only the first; refuse rather than half-run.
+    void require_single_statement(const char* tail) {
+        while (tail && *tail) {
+            sqlite3_stmt* extra = nullptr;
+            const char* next = nullptr;
+            if (sqlite3_prepare_v2(db_, tail, -1, &extra, &next) != SQLITE_OK) fail();
+            sqlite3_finalize(extra);
+            if (extra) throw Error(Error::Kind::Other, "only one statement may run at a time");
+            if (next == tail) break;
+            tail = next;
+        }
+    }
+
+    sqlite3_stmt* bind(const std::string& sql, const Params& params) {
+        Prepared& p = prepared(sql);
+        sqlite3_stmt* s = p.stmt.get();
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        const std::vector<const Value*> values = order_values(p.names, params);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const int index = static_cast<int>(i) + 1;
+            int rc = SQLITE_OK;
+            if (auto text = std::get_if<std::string>(values[i]))
+                rc = sqlite3_bind_text(s, index, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+            else if (auto number = std::get_if<double>(values[i]))
+                rc = sqlite3_bind_double(s, index, *number);
+            else if (auto date = std::get_if<Date>(values[i]))
+                rc = sqlite3_bind_text(s, index, date_text(*date).c_str(), -1, SQLITE_TRANSIENT);
+            else
+                rc = sqlite3_bind_null(s, index);
+            if (rc != SQLITE_OK) fail();
+        }
+        return s;
+    }
+
+    bool step(sqlite3_stmt* s) {
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) {
+            sqlite3_reset(s);
+            return false;
+        }
+        const Error error(kind_of(sqlite3_extended_errcode(db_)), sqlite3_errmsg(db_));
+        sqlite3_reset(s);
+        throw error;
+    }
+
+    static Value read(sqlite3_stmt* s, int i, bool is_date) {
+        switch (sqlite3_column_type(s, i)) {
+        case SQLITE_NULL: return std::monostate{};
+        case SQLITE_INTEGER: return static_cast<double>(sqlite3_column_int64(s, i));
+        case SQLITE_FLOAT: return sqlite3_column_double(s, i);
+        default: {
+            const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+            std::string text(data ? data : "", static_cast<std::size_t>(sqlite3_column_bytes(s, i)));
+            if (is_date)
+                if (auto date = parse_date_text(text)) return *date;
+            return text;
+        }
+        }
+    }
+
+    sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, Prepared> cache_;
+};
+
+}  // namespace
+
+std::unique_ptr<Connection> open_sqlite(const std::string& path) {
+    return std::make_unique<SqliteConnection>(path);
+}
+
+}  // namespace db::detail
