@@ -23,7 +23,7 @@ using Value = std::variant<std::monostate, std::string, double, Date>;
 using Params = std::vector<std::pair<std::string, Value>>;
 
 struct Result {
-    std::vector<std::string> columns;        // column names as the database reports them
+    std::vector<std::string> columns;        // names as the query gives them; PostgreSQL's in upper case
     std::vector<std::vector<Value>> rows;
     int column(const std::string& name) const;  // index by name, ignoring letter case; -1 if absent
 };

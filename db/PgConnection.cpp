@@ -1,6 +1,7 @@
 // PostgreSQL backend over libpq: :NAME parameters become $n and travel with explicit types
 // (text, float8, date), so that an untyped comparison such as :FLAG = 'T' compares text.
 #include <libpq-fe.h>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include "db/Backends.h"
@@ -43,6 +44,13 @@ double number(std::string_view text) {
     return v;
 }
 
+// PostgreSQL folds unquoted names to lower case; the schema and SQLite spell them in upper case.
+std::string upper_name(const char* name) {
+    std::string s = name;
+    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return s;
+}
+
 struct ResultDeleter {
     void operator()(PGresult* r) const { PQclear(r); }
 };
@@ -77,7 +85,7 @@ public:
         const int columns = PQnfields(r.get());
         std::vector<Oid> types(columns);
         for (int c = 0; c < columns; ++c) {
-            result.columns.emplace_back(PQfname(r.get(), c));
+            result.columns.push_back(upper_name(PQfname(r.get(), c)));
             types[c] = PQftype(r.get(), c);
         }
         const int rows = PQntuples(r.get());
