@@ -1,0 +1,56 @@
+// Argument checks shared by the call arguments and the rows of change sets.
+#include "appserver/Arguments.h"
+#include "appserver/OleDate.h"
+#include "appserver/RpcError.h"
+
+namespace appserver {
+
+std::size_t text_length(const std::string& utf8) {
+    std::size_t n = 0;
+    for (unsigned char c : utf8)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+std::string read_code(const nlohmann::json& value, int size, const std::string& what) {
+    if (!value.is_string()) invalid_params(what + " deve ser um texto.");
+    const auto& text = value.get_ref<const std::string&>();
+    if (text_length(text) > static_cast<std::size_t>(size))
+        invalid_params(what + " tem mais de " + std::to_string(size) + " caracteres.");
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7F) invalid_params(what + " contém caracteres inválidos.");
+    return text;
+}
+
+db::Date read_ole_date(const nlohmann::json& value, const std::string& what) {
+    if (!value.is_number()) invalid_params(what + " deve ser uma data.");
+    auto date = date_from_ole(value.get<double>());
+    if (!date) invalid_params(what + " não é uma data válida.");
+    return *date;
+}
+
+Arguments::Arguments(const nlohmann::json& params, std::size_t count) : params_(params) {
+    if (!params_.is_array() || params_.size() != count)
+        invalid_params("Número de parâmetros inválido: são esperados " + std::to_string(count) + ".");
+}
+
+std::string Arguments::company(std::size_t i) const {
+    return read_code(params_[i], company_size, "O código da empresa");
+}
+
+std::string Arguments::client(std::size_t i) const {
+    return read_code(params_[i], client_size, "O código do cliente");
+}
+
+db::Date Arguments::date(std::size_t i) const {
+    return read_ole_date(params_[i], "A data");
+}
+
+db::Date Arguments::date_text(std::size_t i) const {
+    if (!params_[i].is_string()) invalid_params("A data deve ser um texto dd/mm/aaaa.");
+    auto date = date_from_text(params_[i].get<std::string>());
+    if (!date) invalid_params("A data informada não é uma data válida (dd/mm/aaaa).");
+    return *date;
+}
+
+}  // namespace appserver

@@ -1,0 +1,36 @@
+// Reads and checks the positional arguments of a call before anything reaches the database:
+// JSON types, text sizes, finite numbers, dates within the accepted years.
+#pragma once
+#include <string>
+#include <nlohmann/json.hpp>
+#include "db/Database.h"
+
+namespace appserver {
+
+constexpr int company_size = 2;
+constexpr int client_size = 21;
+
+// Number of characters (UTF-8 code points) of a text.
+std::size_t text_length(const std::string& utf8);
+
+// A code: text of at most `size` characters, no control characters. Throws invalid params.
+std::string read_code(const nlohmann::json& value, int size, const std::string& what);
+// An OLE date number, its day part taken.
+db::Date read_ole_date(const nlohmann::json& value, const std::string& what);
+
+class Arguments {
+public:
+    // Refuses a parameter list that is not an array of exactly `count` values.
+    Arguments(const nlohmann::json& params, std::size_t count);
+
+    std::string company(std::size_t i) const;
+    std::string client(std::size_t i) const;
+    db::Date date(std::size_t i) const;       // an OLE date number
+    db::Date date_text(std::size_t i) const;  // "dd/mm/yyyy"
+    const nlohmann::json& raw(std::size_t i) const { return params_[i]; }
+
+private:
+    const nlohmann::json& params_;
+};
+
+}  // namespace appserver

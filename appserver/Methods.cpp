@@ -1,0 +1,184 @@
+// The get, set and delete methods, each with its arguments in the order the screens pass them
+// (GetClienteData takes the last day before the first; GetClienteMes and GetDataMes the client
+// before the company; GetDataAux the date as dd/mm/yyyy text).
+#include "appserver/Methods.h"
+#include <map>
+#include "appserver/ApplyChanges.h"
+#include "appserver/Arguments.h"
+#include "appserver/Packet.h"
+#include "appserver/RpcError.h"
+#include "appserver/Store.h"
+#include "db/Operators.h"
+
+namespace appserver {
+
+void CallContext::require_company(const std::string& company) const {
+    if (!db::operator_may_use(conn_, operator_, company))
+        throw RpcError(code::company_not_granted, "Empresa não relacionada ao operador logado.");
+}
+
+namespace {
+
+using nlohmann::json;
+
+json query_packet(const CallContext& ctx, const Fields& fields, const char* sql,
+                  const db::Params& params) {
+    return make_packet(fields, ctx.conn().query(sql, params));
+}
+
+json applied(long long n) { return {{"applied", n}}; }
+
+json GetClienteCliente(const json& params, const CallContext& ctx) {
+    Arguments a(params, 3);
+    const auto company = a.company(0);
+    const auto first = a.date(1), last = a.date(2);
+    ctx.require_company(company);
+    return query_packet(ctx, tables::cliente_cliente,
+        "SELECT DISTINCT C.NRINSJURCLIE, C.NMRAZSOCCLIE, P.CDCLIENTE, C.IDTPIJURCLIE, P.CDEMPRESA "
+        "FROM PREVENTRADA P JOIN CLIENTE C ON C.CDCLIENTE = P.CDCLIENTE "
+        "WHERE P.CDEMPRESA = :EMPRESA AND P.DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO "
+        "ORDER BY C.NRINSJURCLIE, P.CDCLIENTE",
+        {{"EMPRESA", company}, {"PRIMEIRO", first}, {"ULTIMO", last}});
+}
+
+json GetDataData(const json& params, const CallContext& ctx) {
+    Arguments a(params, 3);
+    const auto company = a.company(0);
+    const auto first = a.date(1), last = a.date(2);
+    ctx.require_company(company);
+    return query_packet(ctx, tables::data_data,
+        "SELECT DISTINCT CDEMPRESA, DTPREVENTR FROM PREVENTRADA "
+        "WHERE CDEMPRESA = :EMPRESA AND DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO "
+        "ORDER BY DTPREVENTR",
+        {{"EMPRESA", company}, {"PRIMEIRO", first}, {"ULTIMO", last}});
+}
+
+json GetClienteData(const json& params, const CallContext& ctx) {
+    Arguments a(params, 4);
+    const auto company = a.company(0);
+    const auto client = a.client(1);
+    const auto last = a.date(2), first = a.date(3);
+    ctx.require_company(company);
+    return query_packet(ctx, tables::cliente_data,
+        "SELECT CDEMPRESA, CDCLIENTE, DTPREVENTR, VRPREVENTR FROM PREVENTRADA "
+        "WHERE CDEMPRESA = :EMPRESA AND CDCLIENTE = :CLIENTE "
+        "AND DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO ORDER BY DTPREVENTR",
+        {{"EMPRESA", company}, {"CLIENTE", client}, {"PRIMEIRO", first}, {"ULTIMO", last}});
+}
+
+json GetDataCliente(const json& params, const CallContext& ctx) {
+    Arguments a(params, 2);
+    const auto company = a.company(0);
+    const auto date = a.date(1);
+    ctx.require_company(company);
+    return query_packet(ctx, tables::data_cliente,
+        "SELECT P.CDEMPRESA, P.CDCLIENTE, P.VRPREVENTR, P.DTPREVENTR, C.NRINSJURCLIE, "
+        "C.NMRAZSOCCLIE, C.IDTPIJURCLIE "
+        "FROM PREVENTRADA P JOIN CLIENTE C ON C.CDCLIENTE = P.CDCLIENTE "
+        "WHERE P.CDEMPRESA = :EMPRESA AND P.DTPREVENTR = :DATA "
+        "ORDER BY C.NRINSJURCLIE, P.CDCLIENTE",
+        {{"EMPRESA", company}, {"DATA", date}});
+}
+
+json GetClienteMes(const json& params, const CallContext& ctx) {
+    Arguments a(params, 4);
+    const auto client = a.client(0);
+    const auto company = a.company(1);
+    const auto first = a.date(2), last = a.date(3);
+    ctx.require_company(company);
+    return query_packet(ctx, tables::cliente_mes,
+        "SELECT COUNT(*) AS CTCLIENTE FROM PREVENTRADA "
+        "WHERE CDCLIENTE = :CLIENTE AND CDEMPRESA = :EMPRESA "
+        "AND DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO",
+        {{"CLIENTE", client}, {"EMPRESA", company}, {"PRIMEIRO", first}, {"ULTIMO", last}});
+}
+
+json GetDataMes(const json& params, const CallContext& ctx) {
+    Arguments a(params, 3);
+    const auto client = a.client(0);
+    const auto company = a.company(1);
+    const auto date = a.date(2);
+    ctx.require_company(company);
+    return query_packet(ctx, tables::data_mes,
+        "SELECT COUNT(*) AS CTDATA FROM PREVENTRADA "
+        "WHERE CDCLIENTE = :CLIENTE AND CDEMPRESA = :EMPRESA AND DTPREVENTR = :DATA",
+        {{"CLIENTE", client}, {"EMPRESA", company}, {"DATA", date}});
+}
+
+json GetDataAux(const json& params, const CallContext& ctx) {
+    Arguments a(params, 2);
+    const auto company = a.company(0);
+    const auto date = a.date_text(1);
+    ctx.require_company(company);
+    return query_packet(ctx, tables::data_aux,
+        "SELECT DTPREVENTR FROM PREVENTRADA WHERE CDEMPRESA = :EMPRESA AND DTPREVENTR = :DATA "
+        "ORDER BY CDCLIENTE",
+        {{"EMPRESA", company}, {"DATA", date}});
+}
+
+Method set_method(ChangeTable table) {
+    return [table](const json& params, const CallContext& ctx) {
+        Arguments a(params, 1);
+        const auto changes = read_change_set(a.raw(0));
+        check_changes(changes, table);
+        for (const auto& company : companies_of(changes)) ctx.require_company(company);
+        return applied(in_transaction(ctx.conn(), [&] {
+            return apply_changes(ctx.conn(), changes, table);
+        }));
+    };
+}
+
+json DeletaDataCliente(const json& params, const CallContext& ctx) {
+    Arguments a(params, 4);
+    const auto company = a.company(0);
+    const auto client = a.client(1);
+    const auto first = a.date(2), last = a.date(3);
+    ctx.require_company(company);
+    return applied(in_transaction(ctx.conn(), [&] {
+        return ctx.conn().execute(
+            "DELETE FROM PREVENTRADA WHERE CDEMPRESA = :EMPRESA AND CDCLIENTE = :CLIENTE "
+            "AND DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO",
+            {{"EMPRESA", company}, {"CLIENTE", client}, {"PRIMEIRO", first}, {"ULTIMO", last}});
+    }));
+}
+
+json DeletaClienteData(const json& params, const CallContext& ctx) {
+    Arguments a(params, 2);
+    const auto company = a.company(0);
+    const auto date = a.date(1);
+    ctx.require_company(company);
+    return applied(in_transaction(ctx.conn(), [&] {
+        return ctx.conn().execute(
+            "DELETE FROM PREVENTRADA WHERE CDEMPRESA = :EMPRESA AND DTPREVENTR = :DATA",
+            {{"EMPRESA", company}, {"DATA", date}});
+    }));
+}
+
+const std::map<std::string, Method>& methods() {
+    static const std::map<std::string, Method> all = {
+        {"GetClienteCliente", GetClienteCliente},
+        {"GetDataData", GetDataData},
+        {"GetClienteData", GetClienteData},
+        {"GetDataCliente", GetDataCliente},
+        {"GetClienteMes", GetClienteMes},
+        {"GetDataMes", GetDataMes},
+        {"GetDataAux", GetDataAux},
+        {"SetClienteCliente", set_method(ChangeTable::Clients)},
+        {"SetClienteData", set_method(ChangeTable::Entries)},
+        {"SetDataData", set_method(ChangeTable::Dates)},
+        {"SetDataCliente", set_method(ChangeTable::Entries)},
+        {"DeletaDataCliente", DeletaDataCliente},
+        {"DeletaClienteData", DeletaClienteData},
+    };
+    return all;
+}
+
+}  // namespace
+
+const Method* find_method(const std::string& name) {
+    const auto& all = methods();
+    const auto it = all.find(name);
+    return it == all.end() ? nullptr : &it->second;
+}
+
+}  // namespace appserver

@@ -1,0 +1,69 @@
+// Request reading, method dispatch and error replies. Failures are logged by kind only: no
+// arguments, no credentials, no database text reach the log or the reply.
+#include "appserver/Rpc.h"
+#include <iostream>
+#include "appserver/RpcError.h"
+#include "appserver/Store.h"
+
+namespace appserver {
+namespace {
+
+using nlohmann::json;
+
+bool valid_id(const json& id) { return id.is_string() || id.is_number() || id.is_null(); }
+
+void log_failure(const std::string& method, const char* what) {
+    std::cerr << "flx-appserver: " << method << " failed: " << what << std::endl;
+}
+
+json run(const json& request, const CallContext& ctx) {
+    const json& id = request["id"];
+    const auto& name = request["method"].get_ref<const std::string&>();
+    const Method* method = find_method(name);
+    if (!method) return error_reply(id, code::method_not_found, "Método desconhecido.");
+    const json no_params = json::array();
+    const json& params = request.contains("params") ? request["params"] : no_params;
+    if (!params.is_array())
+        return error_reply(id, code::invalid_params, "Os parâmetros devem ser uma lista.");
+    try {
+        return {{"jsonrpc", "2.0"}, {"id", id}, {"result", (*method)(params, ctx)}};
+    } catch (const RpcError& e) {
+        return error_reply(id, e.code(), e.what());
+    } catch (const db::Error& e) {
+        const RpcError shown = error_from_db(e);
+        if (shown.code() == code::server_error) log_failure(name, e.what());
+        return error_reply(id, shown.code(), shown.what());
+    } catch (const std::exception& e) {
+        log_failure(name, e.what());
+        return error_reply(id, code::server_error, "Erro interno no servidor de aplicação.");
+    }
+}
+
+}  // namespace
+
+std::string reply_text(const json& reply) {
+    return reply.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+json error_reply(const json& id, int code, const std::string& message) {
+    return {{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}};
+}
+
+json handle_request(const std::string& body, const CallContext& ctx) {
+    json request;
+    try {
+        request = json::parse(body);
+    } catch (const json::exception&) {
+        return error_reply(nullptr, code::parse_error, "Requisição ilegível: não é um JSON válido.");
+    }
+    if (!request.is_object() || request.value("jsonrpc", json()) != "2.0" ||
+        !request.contains("method") || !request["method"].is_string() ||
+        !request.contains("id") || !valid_id(request["id"])) {
+        const json id = request.is_object() && valid_id(request.value("id", json())) 
+                            ? request.value("id", json()) : json();
+        return error_reply(id, code::invalid_request, "Requisição inválida.");
+    }
+    return run(request, ctx);
+}
+
+}  // namespace appserver

@@ -1,0 +1,95 @@
+// Wiring of the HTTP server: routes, limits, time-outs, and the reply to each call.
+#include "appserver/Server.h"
+#include <httplib.h>
+#include <stdexcept>
+#include "appserver/Rpc.h"
+#include "appserver/RpcError.h"
+#include "appserver/Store.h"
+
+namespace appserver {
+namespace {
+
+constexpr time_t read_timeout_s = 30;
+constexpr time_t write_timeout_s = 30;
+constexpr time_t keep_alive_timeout_s = 5;
+constexpr std::size_t keep_alive_max_requests = 10000;
+
+void send_json(httplib::Response& res, const nlohmann::json& reply) {
+    res.set_content(reply_text(reply), "application/json; charset=utf-8");
+}
+
+}  // namespace
+
+Server::Server(const ServerOptions& options)
+    : options_(options), pool_(options.db_url, options.threads),
+      http_(std::make_unique<httplib::Server>()) {
+    auto& http = *http_;
+    const std::size_t threads = options_.threads;
+    http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    // Accepted sockets inherit TCP_NODELAY from the listening socket: without it a keep-alive
+    // reply written in two pieces waits on the client's delayed acknowledgement.
+    http.set_tcp_nodelay(true);
+    http.set_keep_alive_timeout(keep_alive_timeout_s);
+    http.set_keep_alive_max_count(keep_alive_max_requests);
+    http.set_read_timeout(read_timeout_s);
+    http.set_write_timeout(write_timeout_s);
+    http.set_payload_max_length(max_body_bytes);
+
+    const std::string path = std::string("/rpc/") + server_object;
+    http.Post(path, [this](const httplib::Request& req, httplib::Response& res) {
+        std::string reply;
+        serve_rpc(req.get_header_value("Authorization"), req.body, reply, res.status);
+        if (res.status == 401) res.set_header("WWW-Authenticate", "Basic realm=\"flx-appserver\"");
+        else res.set_content(reply, "application/json; charset=utf-8");
+    });
+    // Lets a client check, without credentials, that this server offers the object.
+    http.Options(path, [](const httplib::Request&, httplib::Response& res) {
+        res.status = 204;
+        res.set_header("Allow", "POST, OPTIONS");
+    });
+    http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+        if (res.status == 413)
+            send_json(res, error_reply(nullptr, code::invalid_request,
+                                       "A requisição excede o tamanho máximo aceito."));
+    });
+    http.set_exception_handler([](const httplib::Request&, httplib::Response& res,
+                                  std::exception_ptr) {
+        res.status = 500;
+        send_json(res, error_reply(nullptr, code::server_error,
+                                   "Erro interno no servidor de aplicação."));
+    });
+}
+
+Server::~Server() = default;
+
+void Server::serve_rpc(const std::string& authorization, const std::string& body,
+                       std::string& reply, int& status) {
+    status = 200;
+    try {
+        auto conn = pool_.acquire();
+        const auto credentials = parse_basic_auth(authorization);
+        if (!credentials || !auth_.verify(*conn, *credentials)) {
+            status = 401;
+            return;
+        }
+        reply = reply_text(handle_request(body, CallContext(*conn, credentials->code)));
+    } catch (const db::Error& e) {
+        const RpcError shown = error_from_db(e);
+        status = 503;
+        reply = reply_text(error_reply(nullptr, shown.code(), shown.what()));
+    }
+}
+
+int Server::bind() {
+    const bool ok = options_.port == 0 ? (options_.port = http_->bind_to_any_port(options_.host)) > 0
+                                       : http_->bind_to_port(options_.host, options_.port);
+    if (!ok) throw std::runtime_error("cannot listen on " + options_.host + ":" +
+                                      std::to_string(options_.port));
+    return options_.port;
+}
+
+void Server::run() { http_->listen_after_bind(); }
+
+void Server::stop() { http_->stop(); }
+
+}  // namespace appserver

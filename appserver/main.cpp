@@ -1,0 +1,91 @@
+// flx-appserver: serves the forecast server object over HTTP until SIGTERM or SIGINT.
+//   flx-appserver --db URL [--listen HOST:PORT] [--threads N]
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <pthread.h>
+#include <string>
+#include <thread>
+#include "appserver/Server.h"
+
+namespace {
+
+[[noreturn]] void usage(const std::string& problem) {
+    std::cerr << "flx-appserver: " << problem << "\n"
+              << "usage: flx-appserver --db URL [--listen HOST:PORT] [--threads N]\n"
+              << "  URL is sqlite:PATH or postgresql://...; port 0 takes a free port\n";
+    std::exit(2);
+}
+
+void parse_listen(const std::string& text, appserver::ServerOptions& options) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) usage("--listen needs HOST:PORT");
+    std::string host = text.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    const std::string port = text.substr(colon + 1);
+    char* end = nullptr;
+    const long n = std::strtol(port.c_str(), &end, 10);
+    if (port.empty() || *end != '\0' || n < 0 || n > 65535) usage("bad port in --listen");
+    options.host = host;
+    options.port = static_cast<int>(n);
+}
+
+appserver::ServerOptions parse_options(int argc, char** argv) {
+    appserver::ServerOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) usage("missing value after " + arg);
+        const std::string value = argv[++i];
+        if (arg == "--db") {
+            options.db_url = value;
+        } else if (arg == "--listen") {
+            parse_listen(value, options);
+        } else if (arg == "--threads") {
+            char* end = nullptr;
+            const long n = std::strtol(value.c_str(), &end, 10);
+            if (*end != '\0' || n < 1 || n > 1024) usage("--threads needs a number from 1 to 1024");
+            options.threads = static_cast<std::size_t>(n);
+        } else {
+            usage("unknown option " + arg);
+        }
+    }
+    if (options.db_url.empty()) usage("--db is required");
+    return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto options = parse_options(argc, argv);
+
+    // Every thread started from here on inherits the blocked signals; one thread waits for them
+    // and stops the server, which then finishes the calls under way.
+    sigset_t stop_signals;
+    sigemptyset(&stop_signals);
+    sigaddset(&stop_signals, SIGTERM);
+    sigaddset(&stop_signals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    try {
+        appserver::Server server(options);
+        const int port = server.bind();
+        std::thread stopper([&] {
+            int signal = 0;
+            sigwait(&stop_signals, &signal);
+            server.stop();
+        });
+        std::cout << "listening on " << options.host << ":" << port << std::endl;
+        server.run();
+        if (stopper.joinable()) {
+            // run() can also end without a signal (the socket failed): wake the waiting thread.
+            pthread_kill(stopper.native_handle(), SIGTERM);
+            stopper.join();
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "flx-appserver: " << e.what() << std::endl;
+        return 1;
+    }
+    return 0;
+}
