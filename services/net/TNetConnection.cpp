@@ -1,0 +1,94 @@
+// The application server connection over cpp-httplib.
+#include "services/net/TNetConnection.h"
+#include <httplib.h>
+#include "services/Session.h"
+#include "vcl/Dialogs.h"
+#include "vcl/Exceptions.h"
+
+namespace services {
+namespace {
+
+const char* const unreachable = "Não foi possível comunicar com o servidor de aplicação.";
+const char* const refused_login = "Operador ou senha inválidos.";
+
+nlohmann::json failure_reply(const nlohmann::json& id, const std::string& message) {
+    return {{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", -32000}, {"message", message}}}};
+}
+
+// A reply body that is itself a JSON-RPC reply is used as it stands, whatever the status.
+bool is_rpc_reply(const nlohmann::json& body) {
+    return body.is_object() && (body.contains("result") || body.contains("error"));
+}
+
+}  // namespace
+
+TNetConnection::TNetConnection() = default;
+TNetConnection::~TNetConnection() = default;
+
+void TNetConnection::Fail(const std::string& message) {
+    Close();
+    if (ThrowException) throw vcl::Exception(message);
+    vcl::Dialogs().ShowError(message);
+}
+
+void TNetConnection::Open() {
+    if (connected_) return;
+    if (BeforeConnect) BeforeConnect(*this);
+    const std::string where = Host + ":" + std::to_string(Port);
+    auto client = std::make_unique<httplib::Client>(Host, Port);
+    client->set_keep_alive(true);
+    client->set_tcp_nodelay(true);
+    client->set_connection_timeout(ConnectTimeout, 0);
+    client->set_read_timeout(CallTimeout, 0);
+    client->set_write_timeout(CallTimeout, 0);
+    const auto& session = Session();
+    if (!session.OperatorCode.empty())
+        client->set_basic_auth(session.OperatorCode, session.OperatorPassword);
+    const auto res = client->Options(Path().c_str());
+    if (!res)
+        return Fail("Não foi possível conectar ao servidor de aplicação em " + where + ".");
+    if (res->status == 404)
+        return Fail("O servidor de aplicação em " + where + " não oferece o objeto " +
+                    ServerName + ".");
+    if (res->status >= 300)
+        return Fail("O servidor de aplicação em " + where + " recusou a conexão.");
+    client_ = std::move(client);
+    connected_ = true;
+}
+
+void TNetConnection::Close() {
+    client_.reset();
+    connected_ = false;
+}
+
+nlohmann::json TNetConnection::AppServer(const std::string& method,
+                                         const std::vector<TNetArg>& args) {
+    auto params = nlohmann::json::array();
+    for (const auto& arg : args)
+        std::visit([&](const auto& v) { params.push_back(v); }, arg);
+    return Call(method, params);
+}
+
+nlohmann::json TNetConnection::Call(const std::string& method, const nlohmann::json& params) {
+    if (!connected_) {
+        Open();
+        if (!connected_) vcl::Abort();
+    }
+    const nlohmann::json id = next_id_++;
+    const nlohmann::json request = {
+        {"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}};
+    const auto res = client_->Post(Path().c_str(), request.dump(), "application/json");
+    if (!res) {
+        Close();
+        return failure_reply(id, unreachable);
+    }
+    if (res->status == 401) return failure_reply(id, refused_login);
+    const auto body = nlohmann::json::parse(res->body, nullptr, false);
+    if (is_rpc_reply(body)) return body;
+    return failure_reply(id, res->status == 200
+                                 ? "Resposta inválida do servidor de aplicação."
+                                 : "O servidor de aplicação não atendeu a chamada (HTTP " +
+                                       std::to_string(res->status) + ").");
+}
+
+}  // namespace services

@@ -1,0 +1,63 @@
+// The connection to an object of the application server: host, port and object name, connected
+// or not, calls by method name with positional arguments. One HTTP connection is kept open
+// (keep-alive, TCP_NODELAY) and the session's operator credentials go with every call.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+#include <nlohmann/json.hpp>
+
+namespace httplib { class Client; }
+
+namespace services {
+
+// One argument of a call: a text (codes, a date as text), a number (values and dates as OLE
+// date numbers) or a JSON value (a table's change set).
+using TNetArg = std::variant<std::string, double, nlohmann::json>;
+
+class TNetConnection {
+public:
+    TNetConnection();
+    ~TNetConnection();
+    TNetConnection(const TNetConnection&) = delete;
+    TNetConnection& operator=(const TNetConnection&) = delete;
+
+    std::string Host = "127.0.0.1";
+    int Port = 0;
+    std::string ServerName = "FLX00900.rdmPrevEntrada";
+    // A failed connect raises when true; when false it is shown through the error report and
+    // the connection stays disconnected.
+    bool ThrowException = true;
+    int ConnectTimeout = 5;  // seconds
+    int CallTimeout = 60;    // seconds a call may take, each way
+
+    // Runs before every connect, so that changed settings take effect at the next one.
+    std::function<void(TNetConnection&)> BeforeConnect;
+
+    bool Connected() const { return connected_; }
+    void SetConnected(bool on) { on ? Open() : Close(); }
+    // Runs BeforeConnect, then reaches the server and checks that it offers ServerName.
+    void Open();
+    void Close();
+
+    // Calls a method of the server object. Connects first when disconnected; when that connect
+    // fails without raising (ThrowException false) the call ends silently (vcl::Abort), the
+    // failure having been shown. Every other failure comes back as a reply holding an error
+    // with a text for the user (CheckResultServ raises it): the server's own error, "Operador
+    // ou senha inválidos." for refused credentials, or a text saying the server could not be
+    // reached, after which the connection counts as disconnected.
+    nlohmann::json AppServer(const std::string& method, const std::vector<TNetArg>& args = {});
+    nlohmann::json Call(const std::string& method, const nlohmann::json& params);
+
+private:
+    std::string Path() const { return "/rpc/" + ServerName; }
+    void Fail(const std::string& message);
+
+    std::unique_ptr<httplib::Client> client_;
+    bool connected_ = false;
+    long long next_id_ = 1;
+};
+
+}  // namespace services
