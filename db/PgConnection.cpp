@@ -12,7 +12,7 @@ namespace db::detail {
 namespace {
 
 // Type OIDs of the PostgreSQL catalogue that values are sent or read as.
-constexpr Oid oid_int8 = 20, oid_int2 = 21, oid_int4 = 23, oid_text = 25,
+constexpr Oid oid_bool = 16, oid_int8 = 20, oid_int2 = 21, oid_int4 = 23, oid_text = 25,
               oid_oid = 26, oid_float4 = 700, oid_float8 = 701, oid_bpchar = 1042,
               oid_date = 1082, oid_numeric = 1700;
 
@@ -170,6 +170,8 @@ private:
         case oid_int2: case oid_int4: case oid_int8: case oid_oid:
         case oid_float4: case oid_float8: case oid_numeric:
             return number(std::string_view(text, length));
+        case oid_bool:  // as SQLite gives a comparison: 1 or 0
+            return text[0] == 't' ? 1.0 : 0.0;
         case oid_date:
             if (auto date = parse_date_text(std::string_view(text, length))) return *date;
             return std::string(text, length);

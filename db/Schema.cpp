@@ -1,5 +1,6 @@
 // The suite's tables. Both backends get the same columns and rules; SQLite also gets a check
-// that a date is a real YYYY-MM-DD text, since it has no date type of its own.
+// that a date is a real YYYY-MM-DD text, since it has no date type of its own ('+0 days' makes
+// SQLite carry 30 February over into March, so only a real date compares equal).
 #include "db/Schema.h"
 
 namespace db {
@@ -8,7 +9,7 @@ namespace {
 std::vector<std::string> statements(Backend backend) {
     const bool sqlite = backend == Backend::SQLite;
     const std::string date_check =
-        sqlite ? ",\n  CHECK (typeof(DTPREVENTR) = 'text' AND DTPREVENTR = date(DTPREVENTR))" : "";
+        sqlite ? ",\n  CHECK (typeof(DTPREVENTR) = 'text' AND date(DTPREVENTR, '+0 days') IS DTPREVENTR)" : "";
     return {
         "CREATE TABLE IF NOT EXISTS EMPRESA (\n"
         "  CDEMPRESA CHAR(2) NOT NULL PRIMARY KEY,\n"

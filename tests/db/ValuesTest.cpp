@@ -1,0 +1,87 @@
+// Typed values both ways: text, float, numeric, date and null, as stored in the suite's tables.
+#include <gtest/gtest.h>
+#include "tests/support/TestDb.h"
+
+namespace {
+
+class Values : public flx_test::BackendTest {
+protected:
+    void SetUp() override {
+        BackendTest::SetUp();
+        if (IsSkipped()) return;
+        conn().execute("INSERT INTO EMPRESA (CDEMPRESA, NMEMPRESA) VALUES ('01', 'Empresa')");
+        conn().execute("INSERT INTO CLIENTE VALUES ('C1', '52998224725', 'Cliente', 'Fantasia', 'F')");
+    }
+    void insert_entry(const db::Value& date, const db::Value& value) {
+        conn().execute("INSERT INTO PREVENTRADA (CDEMPRESA, CDCLIENTE, DTPREVENTR, VRPREVENTR)"
+                       " VALUES ('01', 'C1', :D, :V)",
+                       {{"D", date}, {"V", value}});
+    }
+};
+
+TEST_P(Values, TextRoundTripsUnchanged) {
+    for (const std::string text : {"", "São Paulo – ação", "O'Brien \"quoted\"", "  padded  "}) {
+        SCOPED_TRACE(text);
+        conn().execute("DELETE FROM CLIENTE WHERE CDCLIENTE = 'X'");
+        conn().execute("INSERT INTO CLIENTE VALUES ('X', '1', :T, :T, 'J')", {{"T", text}});
+        const auto r = conn().query("SELECT NMRAZSOCCLIE FROM CLIENTE WHERE CDCLIENTE = 'X'");
+        EXPECT_EQ(r.rows.at(0).at(0), db::Value(text));
+    }
+}
+
+TEST_P(Values, DateAndNumericComeBackTyped) {
+    insert_entry(db::Date{2024, 2, 29}, 1500.5);
+    insert_entry(db::Date{2024, 12, 31}, 0.01);
+    const auto r = conn().query(
+        "SELECT DTPREVENTR, VRPREVENTR FROM PREVENTRADA WHERE DTPREVENTR >= :FROM ORDER BY DTPREVENTR",
+        {{"FROM", db::Date{2024, 1, 1}}});
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_EQ(r.rows[0][0], db::Value(db::Date{2024, 2, 29}));
+    EXPECT_EQ(r.rows[0][1], db::Value(1500.5));
+    EXPECT_EQ(r.rows[1][0], db::Value(db::Date{2024, 12, 31}));
+    EXPECT_EQ(r.rows[1][1], db::Value(0.01));
+}
+
+TEST_P(Values, NumericKeepsTwoDecimalPlacesAndCountsAreNumbers) {
+    insert_entry(db::Date{2024, 3, 1}, 1234567890123.45);
+    const auto r = conn().query("SELECT VRPREVENTR, COUNT(*) AS N FROM PREVENTRADA GROUP BY VRPREVENTR");
+    EXPECT_EQ(r.rows.at(0).at(0), db::Value(1234567890123.45));
+    EXPECT_EQ(r.rows.at(0).at(1), db::Value(1.0));
+    EXPECT_EQ(r.column("n"), 1);
+}
+
+TEST_P(Values, FloatsRoundTripExactly) {
+    for (double v : {0.1, -2.5e-10, 1e300, 123456.789}) {
+        const auto r = conn().query("SELECT :V AS V", {{"V", v}});
+        EXPECT_EQ(r.rows.at(0).at(0), db::Value(v));
+    }
+}
+
+TEST_P(Values, NullBindsIntoAnyColumnAndReadsAsNull) {
+    conn().execute("CREATE TABLE T (D DATE, N NUMERIC(15,2), S VARCHAR(10))");
+    conn().execute("INSERT INTO T (D, N, S) VALUES (:D, :N, :S)",
+                   {{"D", std::monostate{}}, {"N", std::monostate{}}, {"S", std::monostate{}}});
+    const auto r = conn().query("SELECT D, N, S FROM T");
+    EXPECT_EQ(r.rows.at(0), (std::vector<db::Value>{std::monostate{}, std::monostate{}, std::monostate{}}));
+}
+
+TEST_P(Values, ImpossibleDatesAreRefused) {
+    EXPECT_THROW(insert_entry(db::Date{2023, 2, 29}, 1.0), db::Error);
+    EXPECT_THROW(insert_entry(db::Date{2024, 13, 1}, 1.0), db::Error);
+    // Text that bypasses the date type must not land in the table either.
+    for (const std::string text : {"2024-02-30", "29/02/2024", "tomorrow", "2024-2-1"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(insert_entry(text, 1.0), db::Error);
+    }
+    EXPECT_TRUE(conn().query("SELECT * FROM PREVENTRADA").rows.empty());
+}
+
+TEST_P(Values, FixedWidthCodesReadBackWithoutPadding) {
+    conn().execute("INSERT INTO EMPRESA (CDEMPRESA, NMEMPRESA) VALUES ('7', 'Curta')");
+    const auto r = conn().query("SELECT CDEMPRESA FROM EMPRESA WHERE NMEMPRESA = 'Curta'");
+    EXPECT_EQ(r.rows.at(0).at(0), db::Value(std::string("7")));
+}
+
+FLX_INSTANTIATE_BACKENDS(Values);
+
+}  // namespace
