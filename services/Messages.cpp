@@ -1,27 +1,16 @@
 // Message-table lookup and the error message that ends a user action.
 #include "services/Messages.h"
 
-#include <algorithm>
-
+#include "services/Text.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Exceptions.h"
 
 namespace services {
-namespace {
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
-
-bool SameKey(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
-
-}  // namespace
 
 std::string TMessages::Msg(const std::string& key) const {
     for (const std::string& line : Items) {
         const size_t bar = line.find('|');
-        if (bar != std::string::npos && SameKey(std::string_view(line).substr(0, bar), key))
+        if (bar != std::string::npos && SameText(std::string_view(line).substr(0, bar), key))
             return line.substr(bar + 1);
     }
     throw vcl::Exception("Mensagem '" + key + "' não cadastrada.");
