@@ -1,6 +1,5 @@
 // flx-db as an administrator runs it: init again without harm, the demo operator's password
 // (from the environment or generated and shown once), operators added with the password on stdin.
-#include <regex>
 #include <gtest/gtest.h>
 #include "db/Operators.h"
 #include "tests/support/Process.h"
@@ -20,9 +19,10 @@ ProcessResult flx_db(std::vector<std::string> args, const std::string& input = "
 
 // The generated password, from the one line that shows it.
 std::string shown_password(const ProcessResult& r) {
-    std::smatch m;
-    const std::regex line("^demo password: (\\S+)\n$");
-    return std::regex_match(r.out, m, line) ? m[1].str() : "";
+    const std::string prefix = "demo password: ";
+    if (r.out.rfind(prefix, 0) != 0 || r.out.back() != '\n') return "";
+    const std::string password = r.out.substr(prefix.size(), r.out.size() - prefix.size() - 1);
+    return password.find_first_of(" \n") == std::string::npos ? password : "";
 }
 
 class FlxDb : public flx_test::BackendTest {

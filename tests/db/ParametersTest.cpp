@@ -37,7 +37,8 @@ TEST(ParameterNumbering, MissingOrUnknownValuesAreRefused) {
     const std::vector<std::string> names = {"A", "B"};
     EXPECT_THROW(db::detail::order_values(names, {{"A", std::string("x")}}), db::Error);
     EXPECT_THROW(db::detail::order_values(names, {{"A", 1.0}, {"B", 2.0}, {"C", 3.0}}), db::Error);
-    const auto values = db::detail::order_values(names, {{":b", 2.0}, {"a", 1.0}});
+    const db::Params given = {{":b", 2.0}, {"a", 1.0}};
+    const auto values = db::detail::order_values(names, given);
     EXPECT_EQ(std::get<double>(*values[0]), 1.0);
     EXPECT_EQ(std::get<double>(*values[1]), 2.0);
 }
