@@ -1,15 +1,28 @@
 // What the platform shows the user and asks of the user, behind interfaces: the tests install the
-// headless recorder, the desktop installs the Qt implementation.
+// headless recorder, the desktop installs the Qt implementation. Also the guards that release the
+// busy animation, the painting lock and the cursor on every way out.
 #pragma once
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace vcl {
 
-// Answers of a confirmation, as the screens compare them.
+// Answers of a confirmation and results of a modal form, as the screens compare them.
+constexpr int mrNone = 0;
+constexpr int mrOk = 1;
+constexpr int mrCancel = 2;
 constexpr int mrYes = 6;
 constexpr int mrNo = 7;
+
+// A headless implementation was asked something its script has no answer for. It is a fault
+// of the test, not of the program: the user-action entry lets it through to the test.
+class EUnscripted : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
 
 class IDialogs {
 public:
@@ -29,15 +42,22 @@ struct SearchList {
     std::vector<std::vector<std::string>> rows;
 };
 
+// What the user asked the find dialog for: a text to look for in one column.
+struct FindRequest {
+    int column = 0;
+    std::string text;
+};
+
 class ISearchDialogs {
 public:
     virtual ~ISearchDialogs() = default;
-    // One row to choose; the row index, or -1 when cancelled.
-    virtual int PickOne(const SearchList& list) = 0;
-    // Several rows; `chosen` holds the rows marked on entry and on return. False when cancelled.
-    virtual bool PickMany(const SearchList& list, std::vector<int>& chosen) = 0;
-    // The find dialog: the text to look for in the given column, or empty when cancelled.
-    virtual bool Find(const SearchList& list, int& row) = 0;
+    // One row to choose: its index, or nothing when the user cancelled.
+    virtual std::optional<int> PickOne(const SearchList& list) = 0;
+    // Several rows, `marked` marked on entry: the rows chosen, or nothing when cancelled.
+    virtual std::optional<std::vector<int>> PickMany(const SearchList& list,
+                                                     const std::vector<int>& marked) = 0;
+    // The find dialog over the list's columns, or nothing when cancelled.
+    virtual std::optional<FindRequest> Find(const SearchList& list) = 0;
 };
 
 // The busy animation shown during long work (kind 6 for loads, 1 for saves and deletions).
@@ -48,15 +68,17 @@ public:
     virtual void Hide() = 0;
 };
 
-// The window painting lock and the application cursor.
-enum class Cursor { Default, Wait };
+// The application cursor, and the cursor a control shows under the mouse.
+enum class Cursor { Default, Wait, HSplit, VSplit, HandPoint, IBeam };
 
+// The window painting lock and the application cursor.
 class IScreen {
 public:
     virtual ~IScreen() = default;
     virtual void LockPainting() = 0;
     virtual void UnlockPainting() = 0;
     virtual void SetCursor(Cursor cursor) = 0;
+    virtual Cursor GetCursor() const = 0;
 };
 
 // The implementations in force. Each starts as the headless recorder of vcl/Headless.h.
@@ -68,5 +90,35 @@ void SetDialogs(std::shared_ptr<IDialogs> dialogs);
 void SetSearchDialogs(std::shared_ptr<ISearchDialogs> dialogs);
 void SetBusyIndicator(std::shared_ptr<IBusyIndicator> indicator);
 void SetScreen(std::shared_ptr<IScreen> screen);
+
+// Painting stays suspended while a guard lives.
+class PaintLock {
+public:
+    PaintLock() { Screen().LockPainting(); }
+    ~PaintLock() { Screen().UnlockPainting(); }
+    PaintLock(const PaintLock&) = delete;
+    PaintLock& operator=(const PaintLock&) = delete;
+};
+
+// Shows a cursor while the guard lives, then the one shown before.
+class CursorGuard {
+public:
+    explicit CursorGuard(Cursor cursor) : previous_(Screen().GetCursor()) { Screen().SetCursor(cursor); }
+    ~CursorGuard() { Screen().SetCursor(previous_); }
+    CursorGuard(const CursorGuard&) = delete;
+    CursorGuard& operator=(const CursorGuard&) = delete;
+
+private:
+    Cursor previous_;
+};
+
+// Shows the busy animation of a kind while the guard lives.
+class BusyGuard {
+public:
+    explicit BusyGuard(int kind) { BusyIndicator().Show(kind); }
+    ~BusyGuard() { BusyIndicator().Hide(); }
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+};
 
 }  // namespace vcl
