@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <unordered_map>
 #include "db/Backends.h"
 #include "db/DateText.h"
 #include "db/NamedParams.h"
@@ -12,6 +13,8 @@ namespace db::detail {
 namespace {
 
 // Type OIDs of the PostgreSQL catalogue that values are sent or read as.
+constexpr std::size_t statement_cache_size = 128;
+
 constexpr Oid oid_bool = 16, oid_int8 = 20, oid_int2 = 21, oid_int4 = 23, oid_text = 25,
               oid_oid = 26, oid_float4 = 700, oid_float8 = 701, oid_bpchar = 1042,
               oid_date = 1082, oid_numeric = 1700;
@@ -158,8 +161,24 @@ private:
             }
             pointers[i] = texts[i].c_str();
         }
-        return check(PQexecParams(conn_, numbered.sql.c_str(), static_cast<int>(n), types.data(),
-                                  pointers.data(), nullptr, nullptr, 0));
+        const std::string& name = prepared(numbered.sql, types);
+        return check(PQexecPrepared(conn_, name.c_str(), static_cast<int>(n), pointers.data(), nullptr,
+                                    nullptr, 0));
+    }
+
+    // Statements are prepared once per connection and parameter types, then only executed: the
+    // server parses and plans a repeated statement once.
+    const std::string& prepared(const std::string& sql, const std::vector<Oid>& types) {
+        std::string key = sql;
+        for (Oid type : types) key += '\0' + std::to_string(type);
+        if (auto it = statements_.find(key); it != statements_.end()) return it->second;
+        if (statements_.size() >= statement_cache_size) {
+            check(PQexec(conn_, "DEALLOCATE ALL"));
+            statements_.clear();
+        }
+        std::string name = "flx_" + std::to_string(++statement_counter_);
+        check(PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(types.size()), types.data()));
+        return statements_.emplace(std::move(key), std::move(name)).first->second;
     }
 
     static Value read(const PGresult* r, int row, int column, Oid type) {
@@ -187,6 +206,8 @@ private:
     }
 
     PGconn* conn_;
+    std::unordered_map<std::string, std::string> statements_;  // SQL and types -> prepared name
+    unsigned long statement_counter_ = 0;
 };
 
 }  // namespace

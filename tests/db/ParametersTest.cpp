@@ -68,6 +68,15 @@ TEST_P(Parameters, SeveralStatementsInOneTextAreRefused) {
     EXPECT_NO_THROW(conn().query("SELECT * FROM CLIENTE"));
 }
 
+// More distinct statements than a connection keeps prepared: the oldest must still run afterwards.
+TEST_P(Parameters, StatementsRunAgainAfterThePreparedOnesWereDropped) {
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 300; ++i) {
+            const auto r = conn().query("SELECT :X AS A, " + std::to_string(i) + " AS B", {{"X", std::to_string(i)}});
+            ASSERT_EQ(r.rows.at(0), (std::vector<db::Value>{std::to_string(i), double(i)}));
+        }
+}
+
 FLX_INSTANTIATE_BACKENDS(Parameters);
 
 }  // namespace
