@@ -91,6 +91,26 @@ TEST_P(Transactions, BrokenConnectionIsDroppedFromThePool) {
     EXPECT_NO_THROW(pool.acquire()->query("SELECT 1"));
 }
 
+// Writers on several threads at once: each waits its turn for the database, none is refused.
+TEST_P(Transactions, ConcurrentWritersThroughThePoolAllSucceed) {
+    constexpr int threads = 8, per_thread = 20;
+    db::Pool pool(database().url(), threads);
+    std::vector<std::future<void>> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.push_back(std::async(std::launch::async, [&pool, t] {
+            for (int i = 0; i < per_thread; ++i) {
+                auto lease = pool.acquire();
+                db::Transaction tx(*lease);
+                const std::string code = "T" + std::to_string(t) + "_" + std::to_string(i);
+                lease->query("SELECT COUNT(*) FROM CLIENTE");
+                lease->execute("INSERT INTO CLIENTE VALUES (:C, :C, 'Nome', 'Fantasia', 'J')", {{"C", code}});
+                tx.commit();
+            }
+        }));
+    for (auto& w : workers) EXPECT_NO_THROW(w.get());
+    EXPECT_EQ(std::get<double>(conn().query("SELECT COUNT(*) FROM CLIENTE").rows.at(0).at(0)), threads * per_thread);
+}
+
 TEST(PoolOpen, FailedConnectLeavesThePoolUsable) {
     db::Pool pool("sqlite:/nonexistent-dir/x.db", 1);
     EXPECT_THROW(pool.acquire(), db::Error);
