@@ -16,7 +16,9 @@ struct Date {
     friend bool operator==(const Date&, const Date&) = default;
 };
 
-// Text, number (float or numeric; counts come as numbers too), date, or null.
+// Text, number (float or numeric; counts and comparisons come as numbers too), date, or null.
+// A date column reads as Date; on SQLite only a column taken straight from a DATE column does
+// (an expression over one, such as MAX(DTPREVENTR), gives its YYYY-MM-DD text).
 using Value = std::variant<std::monostate, std::string, double, Date>;
 
 // Named parameters, written :NAME in the statement; a name may appear several times.
@@ -40,6 +42,7 @@ private:
 
 enum class Backend { SQLite, PostgreSQL };
 
+// One connection serves one thread at a time; threads share a database through db::Pool.
 class Connection {
 public:
     virtual ~Connection() = default;

@@ -12,9 +12,9 @@
 namespace db::detail {
 namespace {
 
-// Type OIDs of the PostgreSQL catalogue that values are sent or read as.
 constexpr std::size_t statement_cache_size = 128;
 
+// Type OIDs of the PostgreSQL catalogue that values are sent or read as.
 constexpr Oid oid_bool = 16, oid_int8 = 20, oid_int2 = 21, oid_int4 = 23, oid_text = 25,
               oid_oid = 26, oid_float4 = 700, oid_float8 = 701, oid_bpchar = 1042,
               oid_date = 1082, oid_numeric = 1700;
@@ -41,7 +41,6 @@ std::string float_text(double v) {
 
 // from_chars, unlike strtod, ignores the process locale (a host may run with a decimal comma).
 double number(std::string_view text) {
-    if (text == "NaN") return std::nan("");
     double v = 0;
     std::from_chars(text.data(), text.data() + text.size(), v);
     return v;
