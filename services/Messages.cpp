@@ -20,8 +20,8 @@ int TMessages::ShowMsg(const std::string& key, TMsgDlgType kind, TMsgDlgButtons,
     const std::string text = Msg(key);
     switch (kind) {
     case mtConfirmation: return vcl::Dialogs().Confirm(text);
-    case mtError: vcl::Dialogs().ShowError(text); return mrOk;
-    default: vcl::Dialogs().ShowMessage(text); return mrOk;
+    case mtError: vcl::Dialogs().ShowError(text); return vcl::mrOk;
+    default: vcl::Dialogs().ShowMessage(text); return vcl::mrOk;
     }
 }
 

@@ -10,8 +10,6 @@ namespace services {
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
 using TMsgDlgButtons = unsigned;
 constexpr TMsgDlgButtons mbYes = 1, mbNo = 2, mbOK = 4;
-// The answer of a message that only informs.
-constexpr int mrOk = 1;
 
 class TMessages {
 public:
@@ -26,7 +24,7 @@ public:
     std::string Msg(const std::string& key) const;
 
     // Shows the entry's text. A confirmation asks Yes/No and gives vcl::mrYes or vcl::mrNo;
-    // any other kind informs (errors through the error report) and gives mrOk.
+    // any other kind informs (errors through the error report) and gives vcl::mrOk.
     int ShowMsg(const std::string& key, TMsgDlgType kind, TMsgDlgButtons buttons = mbOK,
                 int helpContext = 0) const;
 };
