@@ -90,8 +90,9 @@ TDateTime EncodeDate(int year, int month, int day) {
 }
 
 DateParts DecodeDate(TDateTime value) {
-    if (!(value >= kFirstDay && value < kLastDay + 1)) throw Exception("Data fora do intervalo válido.");
-    return CivilFromDays(static_cast<long>(std::trunc(value)) + kOleEpochFromUnix);
+    const double day = std::trunc(value);
+    if (!(day >= kFirstDay && day <= kLastDay)) throw Exception("Data fora do intervalo válido.");
+    return CivilFromDays(static_cast<long>(day) + kOleEpochFromUnix);
 }
 
 TDateTime DateOf(TDateTime value) { return std::trunc(value); }

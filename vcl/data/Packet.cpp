@@ -155,6 +155,8 @@ json ParseText(std::string_view text) {
         return json::parse(text);
     } catch (const json::parse_error& error) {
         throw EDatabaseError("Pacote de dados ilegível (posição " + std::to_string(error.byte) + ").");
+    } catch (const json::exception&) {  // a number too large for a double
+        throw EDatabaseError("Pacote de dados ilegível: número fora do intervalo.");
     }
 }
 
@@ -178,7 +180,7 @@ void CheckPacket(const DataPacket& packet) {
 void CheckChangeSet(const ChangeSet& changes) {
     CheckFields(changes.fields);
     for (std::size_t i = 0; i < changes.changes.size(); ++i) {
-        const Change& change = changes.changes[i];
+        const RowChange& change = changes.changes[i];
         const std::string where = "alteração " + std::to_string(i + 1) + " (" + OpName(change.op) + ")";
         const bool needsOld = change.op != ChangeOp::Insert;
         const bool needsNew = change.op != ChangeOp::Delete;
@@ -197,7 +199,7 @@ json ToJson(const DataPacket& packet) {
 
 json ToJson(const ChangeSet& changes) {
     json list = json::array();
-    for (const Change& change : changes.changes) {
+    for (const RowChange& change : changes.changes) {
         json item = {{"op", OpName(change.op)}};
         if (change.op != ChangeOp::Insert) item["old"] = RowToJson(change.oldRow);
         if (change.op != ChangeOp::Delete) item["new"] = RowToJson(change.newRow);
@@ -230,7 +232,7 @@ ChangeSet ChangeSetFromJson(const json& object) {
         const std::string where = "alteração " + std::to_string(changes.changes.size() + 1);
         if (!item.is_object()) Malformed(where + " não é um objeto");
         const json& op = Member(item, "op", where);
-        Change change;
+        RowChange change;
         if (op == "insert") change.op = ChangeOp::Insert;
         else if (op == "update") change.op = ChangeOp::Update;
         else if (op == "delete") change.op = ChangeOp::Delete;

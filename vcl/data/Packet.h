@@ -29,16 +29,16 @@ struct DataPacket {
 enum class ChangeOp { Insert, Update, Delete };
 
 // An insert carries only the new row, a delete only the old one, an update both.
-struct Change {
+struct RowChange {
     ChangeOp op = ChangeOp::Insert;
     Row oldRow;
     Row newRow;
-    bool operator==(const Change&) const = default;
+    bool operator==(const RowChange&) const = default;
 };
 
 struct ChangeSet {
     std::vector<FieldDef> fields;
-    std::vector<Change> changes;
+    std::vector<RowChange> changes;
     bool operator==(const ChangeSet&) const = default;
 };
 
