@@ -1,0 +1,107 @@
+// The base report screen: its controls and the report commands.
+#include "services/forms/DadosGerRel.h"
+
+#include "services/Session.h"
+#include "vcl/Dialogs.h"
+
+namespace services {
+namespace {
+
+constexpr int kButtonSize = 25;
+
+// The text with each "%s" replaced by the next value, in order.
+std::string FormatText(std::string text, const std::vector<std::string>& values) {
+    std::size_t at = 0;
+    for (const std::string& value : values) {
+        at = text.find("%s", at);
+        if (at == std::string::npos) break;
+        text.replace(at, 2, value);
+        at += value.size();
+    }
+    return text;
+}
+
+}  // namespace
+
+TfrmDadosGerRel::TfrmDadosGerRel(vcl::Component* owner) : vcl::Form(owner) {
+    SetName("frmDadosGerRel");
+    SetBounds(0, 0, 420, 300);
+
+    panMenu = new vcl::Panel(this);
+    panMenu->SetName("panMenu");
+    panMenu->SetParent(this);
+    panMenu->SetBounds(0, 0, 412, 28);
+    panMenu->SetAlign(vcl::alTop);
+    sbtReportEdit = AddCommand("sbtReportEdit", "Editar relatório", 0, &TfrmDadosGerRel::sbtReportEditClick);
+    sbtPrint = AddCommand("sbtPrint", "Imprimir", 1, &TfrmDadosGerRel::sbtPrintClick);
+    sbtPreview = AddCommand("sbtPreview", "Visualizar", 2, &TfrmDadosGerRel::sbtPreviewClick);
+    sbtSalvarComo = AddCommand("sbtSalvarComo", "Salvar como", 3, &TfrmDadosGerRel::sbtSalvarComoClick);
+    sbtConfigImpr = AddCommand("sbtConfigImpr", "Configurar impressora", 4, &TfrmDadosGerRel::sbtConfigImprClick);
+
+    const struct { vcl::Label*& label; const char* name; int left; } labels[] = {
+        {lblCodTela, "lblCodTela", 300},
+        {lblCodRel, "lblCodRel", 356},
+    };
+    for (const auto& entry : labels) {
+        entry.label = new vcl::Label(this);
+        entry.label->SetName(entry.name);
+        entry.label->SetParent(panMenu);
+        entry.label->SetAutoSize(false);
+        entry.label->SetBounds(entry.left, 8, 52, 13);
+    }
+
+    OnActivate = [this](vcl::Form&) { FormActivate(*this); };
+    OnClose = [this](vcl::Form&, vcl::CloseAction& action) { FormClose(*this, action); };
+    rpddPadrao.OnBeforeGetQueryParams = [this](TReportParams& params, bool& flag) {
+        rpddPadraoBeforeGetQueryParams(params, flag);
+    };
+}
+
+// The controls are destroyed after this screen's members: their events must no longer reach it.
+TfrmDadosGerRel::~TfrmDadosGerRel() {
+    OnActivate = nullptr;
+    OnClose = nullptr;
+}
+
+vcl::SpeedButton* TfrmDadosGerRel::AddCommand(const std::string& name, const std::string& hint,
+                                              int index,
+                                              void (TfrmDadosGerRel::*handler)(vcl::Component&)) {
+    auto* button = new vcl::SpeedButton(this);
+    button->SetName(name);
+    button->SetParent(panMenu);
+    button->SetBounds(3 + index * kButtonSize, 1, kButtonSize, kButtonSize);
+    button->SetFlat(true);
+    button->SetHint(hint);
+    button->SetShowHint(true);
+    button->OnClick = [this, handler](vcl::Control& sender) { (this->*handler)(sender); };
+    return button;
+}
+
+void TfrmDadosGerRel::FormCreate(vcl::Component&) { rpddPadrao.ReportCode = lblCodRel->Caption(); }
+
+void TfrmDadosGerRel::FormActivate(vcl::Component&) {}
+
+void TfrmDadosGerRel::FormClose(vcl::Component&, vcl::CloseAction& Action) { Action = vcl::caFree; }
+
+void TfrmDadosGerRel::sbtReportEditClick(vcl::Component&) { RunReport(TReportCommand::Edit); }
+
+void TfrmDadosGerRel::sbtPrintClick(vcl::Component&) { RunReport(TReportCommand::Print); }
+
+void TfrmDadosGerRel::sbtPreviewClick(vcl::Component&) { RunReport(TReportCommand::Preview); }
+
+void TfrmDadosGerRel::sbtSalvarComoClick(vcl::Component&) { RunReport(TReportCommand::SaveAs); }
+
+void TfrmDadosGerRel::sbtConfigImprClick(vcl::Component&) { RunReport(TReportCommand::PrinterSetup); }
+
+void TfrmDadosGerRel::rpddPadraoBeforeGetQueryParams(TReportParams&, bool&) {}
+
+void TfrmDadosGerRel::RunReport(TReportCommand command) {
+    rpddPadrao.ReportDirectory = Session().ReportFolder;
+    IReportEngine& engine = ReportEngine();
+    if (!engine.DefinitionExists(rpddPadrao.ReportCode, rpddPadrao.ReportDirectory))
+        MensErro(FormatText(msgPadrao.Msg("Arq_Rel_Err"), {rpddPadrao.ReportCode, rpddPadrao.ReportDirectory}));
+    vcl::CursorGuard wait(vcl::Cursor::Wait);
+    engine.Execute(command, rpddPadrao);
+}
+
+}  // namespace services
