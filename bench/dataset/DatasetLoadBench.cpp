@@ -52,6 +52,7 @@ public:
         Check(sqlite3_exec(db_,
                            "CREATE TABLE CLIENTE (NRINSJURCLIE VARCHAR(20), NMRAZSOCCLIE VARCHAR(50), "
                            "CDCLIENTE VARCHAR(21) PRIMARY KEY, IDTPIJURCLIE CHAR(1), CDEMPRESA CHAR(2));"
+                           "CREATE INDEX CLIENTE_INSCRICAO ON CLIENTE (NRINSJURCLIE);"
                            "BEGIN;",
                            nullptr, nullptr, nullptr),
               db_);

@@ -143,6 +143,10 @@ TEST(FieldLookup, ByNameIgnoringCase) {
     EXPECT_THROW(table.FieldByName("nope"), vcl::EDatabaseError);
     EXPECT_THROW(table.AddField("nmrazsocclie", FieldType::Float), vcl::EDatabaseError);
     EXPECT_EQ(added.DisplayLabel(), "NmRazSocClie");
+    table.AddField("VALUE", FieldType::Float);
+    std::vector<std::string> names;
+    for (const vcl::Field& field : table.Fields()) names.push_back(field.FieldName());
+    EXPECT_EQ(names, (std::vector<std::string>{"NmRazSocClie", "VALUE"}));
     table.Open();
     EXPECT_THROW(table.AddField("OTHER", FieldType::Float), vcl::EDatabaseError);
 }

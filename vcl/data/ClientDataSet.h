@@ -1,7 +1,6 @@
 // The in-memory table: rows loaded from a data packet and changed by the user, with browse, edit
 // and insert states, events, locate, and a change log that becomes the change set sent back.
 #pragma once
-#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -65,10 +64,13 @@ public:
     }
     std::vector<FieldDef> FieldDefs() const;
 
-    // Replaces the whole content: a table already open is closed first (after-close), then it
-    // opens on the first row. Packet fields are matched to the table's fields by name; a table
-    // field missing from the packet, a type that differs or a malformed row is an error, and then
-    // the table is left as it was.
+    // Replaces the whole content: a table already open is closed first (after-close; a pending
+    // edit is dropped without cancel events), then it opens on the first row. Closing and opening
+    // again lets the data sources raise their state changes, so commands follow the new rows.
+    // Packet fields are matched to the table's fields by name (extra packet fields are ignored);
+    // a table field missing from the packet, a type that differs or a malformed row is an error,
+    // and then the table is left as it was. Text sizes are not checked on load: the rows are the
+    // server's, and only what is typed is held to the field size.
     void LoadFromPacket(const DataPacket& packet);
     void LoadFromPacket(DataPacket&& packet);
     // Opens empty (nothing when already open). Needs fields.
@@ -78,7 +80,7 @@ public:
     bool Active() const { return state_ != dsInactive; }
     DataSetState State() const { return state_; }
 
-    // Posted rows; a new row not yet posted is not counted.
+    // Posted rows; a new row not yet posted is not counted (nor by IsEmpty).
     int RecordCount() const;
     bool IsEmpty() const { return RecordCount() == 0; }
     // 1-based position of the current row; 0 when there is none.
