@@ -46,7 +46,7 @@ public:
     using Event = std::function<void(ClientDataSet&)>;
 
     explicit ClientDataSet(std::string name = {});
-    ~ClientDataSet();
+    virtual ~ClientDataSet();  // queries build on the table
     ClientDataSet(const ClientDataSet&) = delete;
     ClientDataSet& operator=(const ClientDataSet&) = delete;
 
