@@ -45,12 +45,13 @@ TEST_F(GridTest, CellTextReadsAnyRowWithoutMovingTheCursor) {
 TEST_F(GridTest, ObserversHearOfRowAndEditorChanges) {
     Load({{"ann", 1}, {"bob", 2}});
     int notices = 0;
-    grid->AddObserver([&](Component&, Change) { ++notices; });
+    const int observer = grid->AddObserver([&](Component&, Change) { ++notices; });
     table.Next();
     EXPECT_GT(notices, 0);
     notices = 0;
     Type("z");
     EXPECT_GT(notices, 0);
+    grid->RemoveObserver(observer);
 }
 
 TEST_F(GridTest, CtrlDeleteAsksBeforeDeletingTheRow) {

@@ -1,6 +1,7 @@
 // The cell editor on its own: replacing the selected text, masks, and what reaches the field.
 #include <gtest/gtest.h>
 
+#include "vcl/controls/Utf8.h"
 #include "vcl/grids/InplaceEditor.h"
 
 namespace vcl {
@@ -22,7 +23,7 @@ TEST_P(EditorTyping, ShowsAndStores) {
     const TypingCase& c = GetParam();
     InplaceEditor editor;
     editor.Show(c.fieldText, c.mask, c.replaceAll);
-    for (const char* p = c.typed; *p; ++p) editor.Type(std::string(1, *p));
+    for (char32_t ch : utf8::Decode(c.typed)) editor.Type(utf8::Encode(ch));
     EXPECT_EQ(editor.Text(), c.shown);
     EXPECT_EQ(editor.FieldText(), c.stored);
     EXPECT_TRUE(editor.Modified());

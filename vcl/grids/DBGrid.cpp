@@ -36,10 +36,8 @@ DBGrid::DBGrid(Component* owner)
     SetColor(clWindow);
 }
 
-DBGrid::~DBGrid() {
-    *self_ = nullptr;
-    link_->SetDataSource(nullptr);
-}
+// The link leaves its data source when it is destroyed, without telling the grid any more.
+DBGrid::~DBGrid() { *self_ = nullptr; }
 
 DataSource* DBGrid::GetDataSource() const { return link_->GetDataSource(); }
 
