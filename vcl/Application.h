@@ -17,10 +17,9 @@ class Form;
 class MenuItem;
 class TabSheet;
 
+// The one application object of the process, owner of the forms created with it as owner.
 class App : public Component {
 public:
-    App();
-    ~App() override;
 
     Form* MainForm() const { return mainForm_; }
     void SetMainForm(Form* form) { mainForm_ = form; }
@@ -61,6 +60,10 @@ public:
 
 private:
     friend class Form;
+    friend App& Application();
+    App() = default;
+    ~App() override = default;
+
     void RunModal(Form& form);
     void FormActivated(Form& form) { activeForm_ = &form; }
     void FormDestroyed(Form& form);

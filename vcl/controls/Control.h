@@ -109,6 +109,8 @@ protected:
     virtual void TextChanged() {}
     // Sets the bounds without asking the parent to lay its children out again (layout pass).
     void PlaceAt(const Rect& bounds);
+    // The size changed: a container places its children again.
+    virtual void Resized() {}
 
 private:
     friend class WinControl;
@@ -146,7 +148,7 @@ public:
     void SetTabOrder(int order);
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool stop) { tabStop_ = stop; }
-    // This control and the windowed controls inside it, in Tab order, depth first.
+    // The windowed controls inside this one, in Tab order, each followed by those inside it.
     void GetTabOrderList(std::vector<WinControl*>& list) const;
 
     vcl::BorderStyle BorderStyle() const { return borderStyle_; }
@@ -190,6 +192,9 @@ protected:
     virtual void DoExit();
     // Places the children; the default runs the align rules over ClientRect.
     virtual void AlignControls();
+    void Resized() override { Realign(); }
+    // For layout passes of subclasses: places a child without a new layout of this control.
+    static void PlaceChild(Control& child, const Rect& bounds) { child.PlaceAt(bounds); }
 
 private:
     friend class Control;
@@ -203,6 +208,7 @@ private:
     vcl::BorderStyle borderStyle_ = bsNone;
     bool aligning_ = false;
     bool exiting_ = false;  // its exit handler is running: it still counts as entered
+    int pendingTabOrder_ = -1;  // asked for before the control had a parent
 };
 
 }  // namespace vcl

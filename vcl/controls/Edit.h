@@ -43,6 +43,8 @@ protected:
     void DoEnter() override;
     void TextChanged() override;
     void SetSelection(int start, int length);
+    // Shows a new text with the cursor at `cursor` and nothing selected.
+    void ReplaceText(const std::string& text, int cursor);
     int TextLength() const;
 
 private:

@@ -71,7 +71,7 @@ public:
     int ShowModal();
     int ModalResult() const { return modalResult_; }
     // Setting a result other than mrNone ends a modal run.
-    void SetModalResult(int result) { modalResult_ = result; }
+    void SetModalResult(int result);
     bool Modal() const { return modal_; }
 
     std::function<void(Form&)> OnShow;
@@ -84,8 +84,9 @@ public:
 
 private:
     friend class Control;
+    friend class WinControl;
     // A control inside the form is going away: the focus and the entered chain forget it.
-    void ControlRemoved(Control& control);
+    void ControlRemoved(WinControl& control);
     void SetActive(WinControl* control);
     bool CloseQuery();
     void CarryOut(CloseAction action);

@@ -28,6 +28,7 @@ public:
     bool Showing() const override;
 
 private:
+    friend class vcl::PageControl;
     vcl::PageControl* pageControl_ = nullptr;
     bool tabVisible_ = true;
 };

@@ -1,0 +1,154 @@
+// Plain controls, menus and forms: radio groups, effective enabled state, hints, access keys,
+// change notification, ownership, closing and modal runs.
+#include <gtest/gtest.h>
+
+#include "vcl/Application.h"
+#include "vcl/Headless.h"
+#include "vcl/controls/Edit.h"
+#include "vcl/controls/Form.h"
+#include "vcl/controls/Menus.h"
+#include "vcl/controls/StdCtrls.h"
+
+namespace {
+
+TEST(RadioButtonTest, CheckingOneUnchecksItsSiblingsAndClicksOnlyWhenItBecomesChecked) {
+    vcl::Form form;
+    auto* group = new vcl::GroupBox(&form);
+    group->SetParent(&form);
+    auto* all = new vcl::RadioButton(&form);
+    all->SetParent(group);
+    auto* list = new vcl::RadioButton(&form);
+    list->SetParent(group);
+    all->SetChecked(true);
+    std::vector<std::string> clicks;
+    all->OnClick = [&](vcl::Control&) { clicks.push_back("all"); };
+    list->OnClick = [&](vcl::Control&) { clicks.push_back("list"); };
+    form.Show();
+
+    vcl::Application().ClickControl(*list);
+    vcl::Application().ClickControl(*list);
+    EXPECT_TRUE(list->Checked());
+    EXPECT_FALSE(all->Checked());
+    EXPECT_TRUE(list->TabStop());
+    EXPECT_FALSE(all->TabStop());
+    all->SetChecked(true);
+    EXPECT_FALSE(list->Checked());
+    EXPECT_EQ(clicks, (std::vector<std::string>{"list", "all"}));
+}
+
+TEST(ControlTest, EnabledAndHintsFollowTheContainers) {
+    vcl::Form form;
+    auto* panel = new vcl::Panel(&form);
+    panel->SetParent(&form);
+    auto* edit = new vcl::Edit(&form);
+    edit->SetParent(panel);
+    panel->SetEnabled(false);
+    EXPECT_TRUE(edit->Enabled());
+    EXPECT_FALSE(edit->EffectiveEnabled());
+
+    panel->SetShowHint(true);
+    EXPECT_TRUE(edit->ShowHint());
+    edit->SetShowHint(false);  // its own setting from now on
+    panel->SetShowHint(true);
+    EXPECT_FALSE(edit->ShowHint());
+    EXPECT_FALSE(edit->ParentShowHint());
+}
+
+TEST(ControlTest, ObserversHearOfEveryChangeUntilRemoved) {
+    vcl::Form form;
+    auto* edit = new vcl::Edit(&form);
+    edit->SetParent(&form);
+    std::vector<vcl::Change> changes;
+    const int id = edit->AddObserver([&](vcl::Component&, vcl::Change c) { changes.push_back(c); });
+    edit->SetEnabled(false);
+    edit->SetEnabled(false);
+    edit->SetCaption("x");
+    edit->SetBounds(1, 2, 3, 4);
+    edit->SetVisible(false);
+    edit->RemoveObserver(id);
+    edit->SetVisible(true);
+    const std::vector<vcl::Change> expected{vcl::Change::Enabled, vcl::Change::Text, vcl::Change::State,
+                                            vcl::Change::Bounds, vcl::Change::Visible};
+    EXPECT_EQ(changes, expected);
+}
+
+TEST(ComponentTest, AnOwnerDestroysWhatItOwnsAndFindsItByName) {
+    int destroyed = 0;
+    struct Counted : vcl::Component {
+        Counted(vcl::Component* owner, int& count) : Component(owner), count(count) {}
+        ~Counted() override { ++count; }
+        int& count;
+    };
+    {
+        vcl::Component owner;
+        auto* a = new Counted(&owner, destroyed);
+        a->SetName("cdsClienteCliente");
+        auto* b = new Counted(&owner, destroyed);
+        EXPECT_EQ(owner.FindComponent("CDSCLIENTECLIENTE"), a);
+        delete b;  // leaves its owner by itself
+        EXPECT_EQ(owner.ComponentCount(), 1);
+    }
+    EXPECT_EQ(destroyed, 2);
+}
+
+TEST(MenuTest, AccessKeysAndCaptionsWithoutMarks) {
+    struct Case {
+        const char* caption;
+        char32_t key;
+        const char* plain;
+    };
+    const Case cases[] = {
+        {"Cli&ente/Data", U'e', "Cliente/Data"},
+        {"&Data/Cliente", U'd', "Data/Cliente"},
+        {"Salvar && &Sair", U's', "Salvar & Sair"},
+        {"Sem atalho", 0, "Sem atalho"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        vcl::MenuItem item;
+        item.SetCaption(c.caption);
+        EXPECT_EQ(item.AccessKey(), c.key);
+        EXPECT_EQ(vcl::StripHotkey(c.caption), c.plain);
+    }
+}
+
+TEST(FormTest, CloseCarriesOutTheActionOnClose) {
+    auto* form = new vcl::Form(&vcl::Application());
+    form->Show();
+    form->SetFormStyle(vcl::fsMDIChild);
+    form->Close();  // an MDI child minimizes by default
+    EXPECT_EQ(form->WindowState(), vcl::wsMinimized);
+    EXPECT_TRUE(form->Visible());
+
+    bool destroyed = false;
+    struct Watch : vcl::Component {
+        Watch(vcl::Component* owner, bool& flag) : Component(owner), flag(flag) {}
+        ~Watch() override { flag = true; }
+        bool& flag;
+    };
+    new Watch(form, destroyed);
+    form->OnClose = [](vcl::Form&, vcl::CloseAction& action) { action = vcl::caFree; };
+    vcl::Application().Run([&] {
+        form->Close();
+        EXPECT_FALSE(destroyed);  // not while the user action that closed it runs
+    });
+    EXPECT_TRUE(destroyed);
+}
+
+TEST(FormTest, AModalRunReturnsTheResultItsScriptSet) {
+    auto headless = vcl::InstallHeadless();
+    vcl::Form dialog;
+    auto* ok = new vcl::Button(&dialog);
+    ok->SetParent(&dialog);
+    ok->OnClick = [&](vcl::Control&) { dialog.SetModalResult(vcl::mrOk); };
+    vcl::Application().SetModalLoop([&](vcl::Form& shown) {
+        EXPECT_TRUE(shown.Modal());
+        vcl::Application().ClickControl(*ok);
+    });
+    EXPECT_EQ(dialog.ShowModal(), vcl::mrOk);
+    EXPECT_FALSE(dialog.Visible());
+    vcl::Application().SetModalLoop(nullptr);
+    EXPECT_EQ(dialog.ShowModal(), vcl::mrCancel);  // nobody answered
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// The masked edit: typing, Backspace and Delete through the edit mask engine.
+#include "vcl/controls/MaskEdit.h"
+
+#include <algorithm>
+
+#include "vcl/controls/Utf8.h"
+
+namespace vcl {
+
+void MaskEdit::SetEditMask(const std::string& mask) {
+    const std::string stored = Text();
+    maskText_ = mask;
+    mask_ = vcl::EditMask(mask);
+    Edit::SetText(IsMasked() ? mask_.EditTextFor(stored) : stored);
+}
+
+std::string MaskEdit::Text() const { return IsMasked() ? mask_.StoredText(WindowText()) : WindowText(); }
+
+void MaskEdit::SetText(const std::string& text) { Edit::SetText(IsMasked() ? mask_.EditTextFor(text) : text); }
+
+void MaskEdit::SetEditText(const std::string& text) { Edit::SetText(text); }
+
+bool MaskEdit::IsBlank() const { return IsMasked() ? mask_.IsUnfilled(WindowText()) : WindowText().empty(); }
+
+void MaskEdit::Apply(const vcl::EditMask::Edit& edit) { ReplaceText(edit.text, edit.cursor); }
+
+void MaskEdit::KeyDown(Word& key, ShiftState shift) {
+    if (!IsMasked() || key != VK_DELETE) {
+        Edit::KeyDown(key, shift);
+        return;
+    }
+    if (!ReadOnly()) Apply(mask_.Delete(WindowText(), SelStart(), std::max(1, SelLength())));
+}
+
+void MaskEdit::KeyPress(char32_t& key) {
+    if (!IsMasked()) {
+        Edit::KeyPress(key);
+        return;
+    }
+    if (ReadOnly()) return;
+    if (key == 8) {
+        Apply(SelLength() > 0 ? mask_.Delete(WindowText(), SelStart(), SelLength())
+                              : mask_.Backspace(WindowText(), SelStart()));
+        return;
+    }
+    if (key < 32 || key == 127) return;
+    // Typing over a selection clears it first; a character the mask refuses changes nothing.
+    vcl::EditMask::Edit cleared{WindowText(), SelStart()};
+    if (SelLength() > 0) cleared = mask_.Delete(WindowText(), SelStart(), SelLength());
+    if (const auto typed = mask_.Type(cleared.text, cleared.cursor, utf8::Encode(key))) Apply(*typed);
+}
+
+}  // namespace vcl

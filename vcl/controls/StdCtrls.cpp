@@ -1,0 +1,87 @@
+// Client areas of the containers, radio button groups and the defaults of the plain controls.
+#include "vcl/controls/StdCtrls.h"
+
+#include <algorithm>
+
+namespace vcl {
+
+namespace {
+
+Rect Inset(const Rect& r, int left, int top, int right, int bottom) {
+    return {r.Left + left, r.Top + top, std::max(r.Left + left, r.Right - right), std::max(r.Top + top, r.Bottom - bottom)};
+}
+
+}  // namespace
+
+void Panel::SetBevelOuter(BevelCut cut) {
+    bevelOuter_ = cut;
+    FrameChanged();
+}
+
+void Panel::SetBevelInner(BevelCut cut) {
+    bevelInner_ = cut;
+    FrameChanged();
+}
+
+void Panel::SetBevelWidth(int width) {
+    bevelWidth_ = width;
+    FrameChanged();
+}
+
+void Panel::SetBorderWidth(int width) {
+    borderWidth_ = width;
+    FrameChanged();
+}
+
+void Panel::FrameChanged() {
+    Changed(Change::Appearance);
+    Realign();
+}
+
+Rect Panel::ClientRect() const {
+    int frame = borderWidth_;
+    if (bevelOuter_ != bvNone) frame += bevelWidth_;
+    if (bevelInner_ != bvNone) frame += bevelWidth_;
+    return Inset(WinControl::ClientRect(), frame, frame, frame, frame);
+}
+
+// The caption line of the default font takes 13 pixels, the 3-D frame 2 on every side.
+Rect GroupBox::ClientRect() const { return Inset(WinControl::ClientRect(), 2, 15, 2, 2); }
+
+ScrollBox::ScrollBox(Component* owner) : WinControl(owner) { SetBorderStyle(bsSingle); }
+
+Rect ScrollBox::ClientRect() const {
+    const int frame = BorderStyle() == bsSingle ? 2 : 0;
+    return Inset(WinControl::ClientRect(), frame, frame, frame, frame);
+}
+
+Splitter::Splitter(Component* owner) : Control(owner) {
+    SetAlign(alLeft);
+    SetCursor(vcl::Cursor::HSplit);
+}
+
+Button::Button(Component* owner) : WinControl(owner) { SetTabStop(true); }
+
+void SpeedButton::SetNumGlyphs(int count) {
+    numGlyphs_ = std::max(1, count);
+    Changed(Change::Appearance);
+}
+
+void RadioButton::SetChecked(bool checked) {
+    if (checked == checked_) return;
+    checked_ = checked;
+    SetTabStop(checked);
+    Changed(Change::State);
+    if (!checked) return;
+    if (WinControl* parent = Parent()) {
+        for (int i = 0; i < parent->ControlCount(); ++i) {
+            auto* sibling = dynamic_cast<RadioButton*>(parent->Controls(i));
+            if (sibling && sibling != this) sibling->SetChecked(false);
+        }
+    }
+    Control::Click();
+}
+
+void RadioButton::Click() { SetChecked(true); }
+
+}  // namespace vcl

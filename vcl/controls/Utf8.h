@@ -1,0 +1,14 @@
+// UTF-8 helpers for controls that count and edit text by characters.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vcl::utf8 {
+
+std::u32string Decode(std::string_view text);
+std::string Encode(std::u32string_view text);
+std::string Encode(char32_t ch);
+int Length(std::string_view text);
+
+}  // namespace vcl::utf8
