@@ -74,7 +74,7 @@ bool Authenticator::verify(db::Connection& conn, const Credentials& credentials)
         ~SlotRelease() {
             std::lock_guard lock(a.mutex_);
             --a.checks_running_;
-            a.slot_freed_.notify_one();
+            a.slot_freed_.notify_all();
         }
     } release{*this};
     if (!db::authenticate(conn, credentials.code, credentials.password)) return false;

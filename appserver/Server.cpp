@@ -2,6 +2,7 @@
 #include "appserver/Server.h"
 #include <httplib.h>
 #include <stdexcept>
+#include <sys/socket.h>
 #include "appserver/Rpc.h"
 #include "appserver/RpcError.h"
 #include "appserver/Store.h"
@@ -14,6 +15,13 @@ constexpr time_t write_timeout_s = 30;
 constexpr time_t keep_alive_timeout_s = 5;
 constexpr std::size_t keep_alive_max_requests = 10000;
 
+// cpp-httplib listens with a backlog of a handful of connections: a burst of workstations
+// connecting at once would wait on SYN retransmissions. Listening again widens the queue.
+class HttpServer : public httplib::Server {
+public:
+    void widen_backlog() { ::listen(svr_sock_, SOMAXCONN); }
+};
+
 void send_json(httplib::Response& res, const nlohmann::json& reply) {
     res.set_content(reply_text(reply), "application/json; charset=utf-8");
 }
@@ -22,7 +30,7 @@ void send_json(httplib::Response& res, const nlohmann::json& reply) {
 
 Server::Server(const ServerOptions& options)
     : options_(options), pool_(options.db_url, options.threads),
-      http_(std::make_unique<httplib::Server>()) {
+      http_(std::make_unique<HttpServer>()) {
     auto& http = *http_;
     const std::size_t threads = options_.threads;
     http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
@@ -85,6 +93,7 @@ int Server::bind() {
                                        : http_->bind_to_port(options_.host, options_.port);
     if (!ok) throw std::runtime_error("cannot listen on " + options_.host + ":" +
                                       std::to_string(options_.port));
+    static_cast<HttpServer&>(*http_).widen_backlog();
     return options_.port;
 }
 

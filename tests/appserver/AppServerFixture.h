@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 #include <nlohmann/json.hpp>
-#include "tests/appserver/ServerProcess.h"
+#include "tests/support/ServerProcess.h"
 #include "tests/support/TestDb.h"
 
 namespace flx_test {
