@@ -1,0 +1,201 @@
+// The screen's form description: the filter panel, the second grid of each tab, the captions,
+// places and looks it gives the base screen's controls, and the binding of its events.
+#include <array>
+
+#include "Cli_FLX00900/PrevEntrada.h"
+
+namespace Cli_FLX00900 {
+
+namespace {
+
+template <class T>
+T* Place(T* control, vcl::WinControl* parent, const std::string& name, int left, int top,
+         int width, int height) {
+    control->SetName(name);
+    control->SetParent(parent);
+    control->SetBounds(left, top, width, height);
+    return control;
+}
+
+vcl::Font BoldLabelFont() {
+    vcl::Font font;
+    font.Bold = true;
+    return font;
+}
+
+// Options every grid of the screen has; each adds its own.
+vcl::GridOptions GridOptionsWith(vcl::GridOption own) {
+    vcl::GridOptions options{vcl::dgEditing,  vcl::dgTitles, vcl::dgColumnResize, vcl::dgColLines,
+                             vcl::dgRowLines, vcl::dgTabs,   vcl::dgConfirmDelete};
+    return options.Include(own);
+}
+
+vcl::TColumn& AddColumn(vcl::DBGrid& grid, const std::string& field, int width = 0) {
+    vcl::TColumn& column = grid.Columns().Add(field);
+    if (width > 0) column.SetWidth(width);
+    return column;
+}
+
+}  // namespace
+
+TfrmPrevEntrada::TfrmPrevEntrada(vcl::Component* owner) : TfrmPadrao(owner) {
+    SetName("frmPrevEntrada");
+    SetCaption("Previsão de Entrada");
+    SetBounds(232, 213, 594, 353);
+    SetHelpContext(10200900);
+
+    BuildData();
+    BuildFilter();
+    BuildViews();
+    BindEvents();
+}
+
+void TfrmPrevEntrada::BuildFilter() {
+    lblCodTela->SetCaption("FLX00900");
+    lblCodTela->SetWidth(52);
+    panMenu->SetWidth(586);
+
+    panFiltro = Place(new vcl::Panel(this), this, "panFiltro", 0, 28, 586, 61);
+    panFiltro->SetAlign(vcl::alTop);
+    panFiltro->SetTabOrder(0);
+    panMenu->SetTabOrder(1);
+
+    lblEmpresa = Place(new vcl::Label(this), panFiltro, "lblEmpresa", 6, 11, 62, 12);
+    lblEmpresa->SetCaption("Empresa");
+    lblEmpresa->SetFont(BoldLabelFont());
+    lblEmpresa->SetAutoSize(false);
+
+    medCdEmpresa = Place(new vcl::MaskEdit(this), panFiltro, "medCdEmpresa", 68, 8, 25, 21);
+    medCdEmpresa->SetEditMask("99;0; ");
+    medCdEmpresa->SetMaxLength(2);
+    medCdEmpresa->SetColor(vcl::clInfoBk);
+
+    btpEmpresa = Place(new services::TBtnPesquisa(this), panFiltro, "btpEmpresa", 98, 8, 21, 21);
+    btpEmpresa->SetNumGlyphs(2);
+    btpEmpresa->Associate = medCdEmpresa;
+    btpEmpresa->Title = "Empresa";
+    btpEmpresa->DataSource = &dtsEmpresa;
+    btpEmpresa->EmptyListMessage = "Não há empresa cadastrada.";
+
+    edtNmEmpresa = Place(new vcl::Edit(this), panFiltro, "edtNmEmpresa", 124, 8, 364, 21);
+    edtNmEmpresa->SetEnabled(false);
+    edtNmEmpresa->SetColor(vcl::clBtnFace);
+
+    Label1 = Place(new vcl::Label(this), panFiltro, "Label1", 6, 35, 62, 15);
+    Label1->SetCaption("Mês");
+    Label1->SetFont(BoldLabelFont());
+    Label1->SetAutoSize(false);
+
+    depMes = Place(new services::TDateEditPlus(this), panFiltro, "depMes", 68, 32, 100, 21);
+    depMes->SetEditStyle(services::esUpDown);
+    depMes->SetDayShown(false);
+    depMes->SetKeepTime(false);
+    depMes->SetWeekDayNames(
+        {"Domingo", "Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado"});
+    depMes->SetValidDateColor(vcl::clBlue);
+    depMes->SetColor(vcl::clInfoBk);
+
+    medCdEmpresa->SetTabOrder(0);
+    edtNmEmpresa->SetTabOrder(2);
+    depMes->SetTabOrder(3);
+}
+
+void TfrmPrevEntrada::BuildGrid(vcl::DBGrid& grid, vcl::DataSource& source, vcl::Align align,
+                                vcl::GridOption own) {
+    grid.SetAlign(align);
+    grid.SetDataSource(&source);
+    grid.SetOptions(GridOptionsWith(own));
+    grid.SetTitleFont(vcl::Font{});
+    grid.SetBorderStyle(vcl::bsNone);
+    grid.SetColor(vcl::clInfoBk);
+}
+
+void TfrmPrevEntrada::BuildViews() {
+    pgcPadrao->SetBounds(pgcPadrao->Left(), 89, 586, 200);
+    pgcPadrao->SetTabOrder(2);
+    tshFolhaDados->SetCaption("Cliente/Data");
+    tshFormulario->SetCaption("Data/Cliente");
+
+    // "Cliente/Data": the clients on the left (the base grid, in its base look), the current
+    // client's dates on the right.
+    dbgPadrao->SetWidth(371);
+    dbgPadrao->SetOptions(GridOptionsWith(vcl::dgAlwaysShowSelection));
+    dbgPadrao->SetTitleFont(vcl::Font{});
+    AddColumn(*dbgPadrao, "NRINSJURCLIE", 120);
+    AddColumn(*dbgPadrao, "NMRAZSOCCLIE", 230).SetReadOnly(true);
+
+    dbgClienteData = Place(new vcl::DBGrid(this), scbFolhaDados, "dbgClienteData", 374, 0, 198, 166);
+    BuildGrid(*dbgClienteData, dtsClienteData, vcl::alRight, vcl::dgCancelOnExit);
+    AddColumn(*dbgClienteData, "DTPREVENTR");
+    AddColumn(*dbgClienteData, "VRPREVENTR");
+
+    Splitter1 = Place(new vcl::Splitter(this), scbFolhaDados, "Splitter1", 371, 0, 3, 166);
+    Splitter1->SetAlign(vcl::alRight);
+    Splitter1->SetCursor(vcl::Cursor::HSplit);
+    dbgPadrao->SetTabOrder(0);
+    dbgClienteData->SetTabOrder(1);
+
+    // "Data/Cliente": the dates on the left, the current date's clients on the right.
+    dbgDataCliente = Place(new vcl::DBGrid(this), scbFormulario, "dbgDataCliente", 128, 0, 444, 166);
+    BuildGrid(*dbgDataCliente, dtsDataCliente, vcl::alRight, vcl::dgCancelOnExit);
+    AddColumn(*dbgDataCliente, "NRINSJURCLIE", 113);
+    AddColumn(*dbgDataCliente, "NMRAZSOCCLIE", 200);
+    AddColumn(*dbgDataCliente, "VRPREVENTR", 100);
+
+    Splitter2 = Place(new vcl::Splitter(this), scbFormulario, "Splitter2", 127, 0, 1, 166);
+    Splitter2->SetAlign(vcl::alRight);
+    Splitter2->SetCursor(vcl::Cursor::HSplit);
+
+    dbgDataData = Place(new vcl::DBGrid(this), scbFormulario, "dbgDataData", 0, 0, 127, 166);
+    BuildGrid(*dbgDataData, dtsDataData, vcl::alClient, vcl::dgAlwaysShowSelection);
+    AddColumn(*dbgDataData, "DTPREVENTR");
+    dbgDataData->SetTabOrder(0);
+    dbgDataCliente->SetTabOrder(1);
+
+    panNavigator->SetBounds(panNavigator->Left(), 289, 586, panNavigator->Height());
+    panNavigator->SetTabOrder(3);
+    dbtNome->SetDataField("NMRAZSOCCLIE");
+    dbnPadrao->SetHints({});
+
+    mnuFolhaDados->SetCaption("Cli&ente/Data");
+    mnuFormulario->SetCaption("&Data/Cliente");
+}
+
+void TfrmPrevEntrada::BindEvents() {
+    netPrevEntrada.BeforeConnect = [this](services::TNetConnection& s) { netPrevEntradaBeforeConnect(s); };
+
+    panFiltro->OnEnter = [this](vcl::Control& s) { panFiltroEnter(s); };
+    panFiltro->OnExit = [this](vcl::Control& s) { panFiltroExit(s); };
+    medCdEmpresa->OnChange = [this](vcl::Control& s) { medCdEmpresaChange(s); };
+    medCdEmpresa->OnExit = [this](vcl::Control& s) { medCdEmpresaExit(s); };
+    btpEmpresa->OnBeforePesq = [this](services::TBtnPesquisa& s, bool& search) {
+        btpEmpresaBeforePesq(s, search);
+    };
+    btpEmpresa->OnAfterPesq = [this](services::TBtnPesquisa& s) { btpEmpresaAfterPesq(s); };
+    depMes->OnExit = [this](vcl::Control& s) { depMesExit(s); };
+
+    cdsClienteCliente.AfterScroll = [this](vcl::ClientDataSet& d) { cdsClienteClienteAfterScroll(d); };
+    cdsDataData.AfterScroll = [this](vcl::ClientDataSet& d) { cdsDataDataAfterScroll(d); };
+
+    dtsClienteData.OnStateChange = [this](vcl::DataSource& s) { dtsClienteDataStateChange(s); };
+    dtsDataData.OnStateChange = [this](vcl::DataSource& s) { dtsDataDataStateChange(s); };
+    dtsDataCliente.OnStateChange = [this](vcl::DataSource& s) { dtsDataClienteStateChange(s); };
+
+    qryClienteNRINSJURCLIE->OnGetText = [this](vcl::Field& f, std::string& t, bool d) {
+        qryClienteNRINSJURCLIEGetText(f, t, d);
+    };
+    cdsClienteClienteNRINSJURCLIE->OnGetText = [this](vcl::Field& f, std::string& t, bool d) {
+        cdsClienteClienteNRINSJURCLIEGetText(f, t, d);
+    };
+    cdsDataClienteNRINSJURCLIE->OnGetText = [this](vcl::Field& f, std::string& t, bool d) {
+        cdsDataClienteNRINSJURCLIEGetText(f, t, d);
+    };
+    cdsClienteDataDTPREVENTR->OnSetText = [this](vcl::Field& f, const std::string& t) {
+        cdsClienteDataDTPREVENTRSetText(f, t);
+    };
+    cdsDataDataDTPREVENTR->OnSetText = [this](vcl::Field& f, const std::string& t) {
+        cdsDataDataDTPREVENTRSetText(f, t);
+    };
+}
+
+}  // namespace Cli_FLX00900
