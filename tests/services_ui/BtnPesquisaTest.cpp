@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Companies.h"
+#include "tests/services_ui/Companies.h"
 #include "services/components/BtnPesquisa.h"
 #include "vcl/Application.h"
 #include "vcl/Headless.h"

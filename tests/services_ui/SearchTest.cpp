@@ -2,7 +2,7 @@
 // find dialog, each over a real in-memory table and the headless dialogs.
 #include <gtest/gtest.h>
 
-#include "Companies.h"
+#include "tests/services_ui/Companies.h"
 #include "services/search/Search.h"
 #include "vcl/Exceptions.h"
 #include "vcl/Headless.h"
