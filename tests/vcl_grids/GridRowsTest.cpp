@@ -42,7 +42,7 @@ TEST_F(GridTest, CellTextReadsAnyRowWithoutMovingTheCursor) {
     EXPECT_EQ(scrolls, 0);
 }
 
-TEST_F(GridTest, ObserversHearOfRowAndEditorChanges) {
+TEST_F(GridTest, ObserversHearOfRowEditorAndColumnChanges) {
     Load({{"ann", 1}, {"bob", 2}});
     int notices = 0;
     const int observer = grid->AddObserver([&](Component&, Change) { ++notices; });
@@ -50,6 +50,9 @@ TEST_F(GridTest, ObserversHearOfRowAndEditorChanges) {
     EXPECT_GT(notices, 0);
     notices = 0;
     Type("z");
+    EXPECT_GT(notices, 0);
+    notices = 0;
+    grid->Columns()[0].SetButtonStyle(cbsEllipsis);  // the screens switch it by table state
     EXPECT_GT(notices, 0);
     grid->RemoveObserver(observer);
 }

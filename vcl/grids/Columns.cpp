@@ -34,20 +34,71 @@ int TColumn::Width() const {
     return chars * kCharWidth + kCellPadding;
 }
 
+void TColumn::Changed() const {
+    if (owner_) owner_->Changed();
+}
+
+void TColumn::SetFieldName(std::string name) {
+    fieldName_ = std::move(name);
+    if (owner_ && owner_->table_) field_ = owner_->table_->FindField(fieldName_);
+    Changed();
+}
+
+void TColumn::SetWidth(int width) {
+    width_ = width;
+    Changed();
+}
+
+void TColumn::SetReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    Changed();
+}
+
+void TColumn::SetVisible(bool visible) {
+    visible_ = visible;
+    Changed();
+}
+
+void TColumn::SetButtonStyle(ColumnButtonStyle style) {
+    if (style == buttonStyle_) return;
+    buttonStyle_ = style;
+    Changed();
+}
+
+void TColumn::SetTitleCaption(std::string caption) {
+    title_ = std::move(caption);
+    Changed();
+}
+
 std::string TColumn::TitleCaption() const {
     if (!title_.empty()) return title_;
     return field_ ? field_->DisplayLabel() : fieldName_;
 }
 
+void TDBGridColumns::Changed() const {
+    if (OnChange) OnChange();
+}
+
+TColumn& TDBGridColumns::Append(const std::string& fieldName) {
+    columns_.push_back(std::make_unique<TColumn>(fieldName));
+    TColumn& column = *columns_.back();
+    column.owner_ = this;
+    if (table_) column.field_ = table_->FindField(fieldName);
+    return column;
+}
+
+// Declaring a column replaces the columns made from the fields.
 TColumn& TDBGridColumns::Add(const std::string& fieldName) {
     if (default_) Clear();
-    columns_.push_back(std::make_unique<TColumn>(fieldName));
-    return *columns_.back();
+    TColumn& column = Append(fieldName);
+    Changed();
+    return column;
 }
 
 void TDBGridColumns::Clear() {
     columns_.clear();
     default_ = false;
+    Changed();
 }
 
 int TDBGridColumns::IndexOf(const Field* field) const {
@@ -59,14 +110,15 @@ int TDBGridColumns::IndexOf(const Field* field) const {
 
 void TDBGridColumns::Bind(ClientDataSet* table) {
     const bool open = table && table->Active();
+    table_ = open ? table : nullptr;
     if (default_ || columns_.empty()) {
         columns_.clear();
         if (open)
             for (Field& field : table->Fields())
-                if (field.Visible()) columns_.push_back(std::make_unique<TColumn>(field.FieldName()));
+                if (field.Visible()) Append(field.FieldName());
         default_ = open;
     }
-    for (auto& column : columns_) column->field_ = open ? table->FindField(column->fieldName_) : nullptr;
+    for (auto& column : columns_) column->field_ = table_ ? table_->FindField(column->fieldName_) : nullptr;
 }
 
 }  // namespace vcl

@@ -31,6 +31,10 @@ private:
 
 DBGrid::DBGrid(Component* owner)
     : WinControl(owner), link_(std::make_unique<Link>(*this)), self_(std::make_shared<DBGrid*>(this)) {
+    columns_.OnChange = [this] {
+        HookFields();
+        Changed(Change::State);
+    };
     SetTabStop(true);
     SetBorderStyle(bsSingle);
     SetColor(clWindow);
@@ -67,13 +71,7 @@ void DBGrid::SetTitleFont(const vcl::Font& font) {
 void DBGrid::TableOpenedOrClosed() {
     CloseEditor();
     columns_.Bind(TableActive() ? DataSet() : nullptr);
-    for (int i = 0; i < columns_.Count(); ++i) {
-        Field* field = columns_[i].GetField();
-        if (!field) continue;
-        field->FocusControlHook = [grid = self_](Field& f) {
-            if (*grid) (*grid)->FocusField(f);
-        };
-    }
+    HookFields();
     selected_ = std::clamp(selected_, 0, std::max(columns_.Count() - 1, 0));
     if (columns_.Count() > 0 && !columns_[selected_].Visible())
         selected_ = std::max(NextVisibleColumn(-1, 1), 0);
@@ -100,6 +98,17 @@ void DBGrid::FieldChanged(Field* field) {
 void DBGrid::EditingChanged() {
     if (!TableEditing()) CloseEditor();
     Changed(Change::State);
+}
+
+// Focusing one of the grid's fields (a check that failed on it) focuses the grid on its column.
+void DBGrid::HookFields() {
+    for (int i = 0; i < columns_.Count(); ++i) {
+        Field* field = columns_[i].GetField();
+        if (!field) continue;
+        field->FocusControlHook = [grid = self_](Field& f) {
+            if (*grid) (*grid)->FocusField(f);
+        };
+    }
 }
 
 void DBGrid::FocusField(const Field& field) {

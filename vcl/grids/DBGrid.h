@@ -137,6 +137,7 @@ private:
     void RowsChanged();
     void FieldChanged(Field* field);
     void EditingChanged();
+    void HookFields();
     void FocusField(const Field& field);
 
     // The table is open (and its data source enabled); it is in edit or insert state.
