@@ -22,10 +22,20 @@ App& Application() {
 
 Form* App::ActiveForm() const { return activeForm_ ? activeForm_ : mainForm_; }
 
+void App::FormHidden(Form& form) {
+    if (activeForm_ == &form) activeForm_ = nullptr;
+}
+
 void App::FormDestroyed(Form& form) {
     if (mainForm_ == &form) mainForm_ = nullptr;
     if (activeForm_ == &form) activeForm_ = nullptr;
     std::erase(released_, &form);
+    std::replace(beforeModal_.begin(), beforeModal_.end(), &form, static_cast<Form*>(nullptr));
+}
+
+void App::ActivateFormOf(Control& control) {
+    Form* form = control.ParentForm();
+    if (form && form != ActiveForm() && form->Showing()) form->Activate();
 }
 
 void App::Release(Form& form) {
@@ -62,12 +72,22 @@ void App::Run(const std::function<void()>& action) {
 void App::ShowError(const char* text) { Dialogs().ShowError(text); }
 
 void App::RunModal(Form& form) {
+    beforeModal_.push_back(activeForm_);
+    struct Back {
+        App& app;
+        ~Back() {
+            app.activeForm_ = app.beforeModal_.back();
+            app.beforeModal_.pop_back();
+        }
+    } back{*this};
+    form.Show();
     if (modalLoop_) modalLoop_(form);
 }
 
 void App::ClickControl(Control& control) {
     Run([&] {
         if (!control.Showing() || !control.EffectiveEnabled()) return;
+        ActivateFormOf(control);
         if (control.FocusOnClick()) {
             auto* target = dynamic_cast<WinControl*>(&control);
             Form* form = control.ParentForm();
@@ -90,13 +110,18 @@ void App::ClickMenuItem(MenuItem& item) {
 
 void App::UserFocus(WinControl& control) {
     Run([&] {
-        if (Form* form = control.ParentForm(); form && control.CanFocus()) form->FocusControl(control);
+        if (!control.CanFocus()) return;
+        ActivateFormOf(control);
+        control.ParentForm()->FocusControl(control);
     });
 }
 
 void App::SelectTab(TabSheet& page) {
     Run([&] {
-        if (PageControl* control = page.PageControl()) control->UserSelectTab(page);
+        PageControl* control = page.PageControl();
+        if (!control) return;
+        ActivateFormOf(*control);
+        control->UserSelectTab(page);
     });
 }
 

@@ -64,9 +64,14 @@ private:
     App() = default;
     ~App() override = default;
 
+    // Shows the form and runs the modal loop; the form active before is active again after.
     void RunModal(Form& form);
     void FormActivated(Form& form) { activeForm_ = &form; }
+    // A hidden form is no longer the one the user works in.
+    void FormHidden(Form& form);
     void FormDestroyed(Form& form);
+    // Makes the form of a control the user acts on the active one.
+    void ActivateFormOf(Control& control);
     // Destroys a closed form once the running user action is over (at once outside one).
     void Release(Form& form);
     void DispatchKey(Word key, ShiftState shift, char32_t ch);
@@ -76,6 +81,7 @@ private:
     Form* activeForm_ = nullptr;
     int depth_ = 0;
     std::vector<Form*> released_;
+    std::vector<Form*> beforeModal_;  // the active form under each modal run
     ModalLoop modalLoop_;
     bool terminated_ = false;
 };

@@ -135,8 +135,10 @@ TEST(FormTest, CloseCarriesOutTheActionOnClose) {
     EXPECT_TRUE(destroyed);
 }
 
-TEST(FormTest, AModalRunReturnsTheResultItsScriptSet) {
+TEST(FormTest, AModalRunReturnsTheResultItsScriptSetAndTheFormBelowIsActiveAgain) {
     auto headless = vcl::InstallHeadless();
+    vcl::Form screen;
+    screen.Show();
     vcl::Form dialog;
     auto* ok = new vcl::Button(&dialog);
     ok->SetParent(&dialog);
@@ -147,6 +149,7 @@ TEST(FormTest, AModalRunReturnsTheResultItsScriptSet) {
     });
     EXPECT_EQ(dialog.ShowModal(), vcl::mrOk);
     EXPECT_FALSE(dialog.Visible());
+    EXPECT_EQ(vcl::Application().ActiveForm(), &screen);
     vcl::Application().SetModalLoop(nullptr);
     EXPECT_EQ(dialog.ShowModal(), vcl::mrCancel);  // nobody answered
 }

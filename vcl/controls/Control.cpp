@@ -78,6 +78,7 @@ void Control::SetVisible(bool visible) {
     visible_ = visible;
     Changed(Change::Visible);
     ParentLayoutChanged();
+    VisibleChanged();
 }
 
 bool Control::Showing() const { return visible_ && (!parent_ || parent_->Showing()); }

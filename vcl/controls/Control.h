@@ -111,6 +111,8 @@ protected:
     void PlaceAt(const Rect& bounds);
     // The size changed: a container places its children again.
     virtual void Resized() {}
+    // The own visible flag changed.
+    virtual void VisibleChanged() {}
 
 private:
     friend class WinControl;

@@ -129,6 +129,10 @@ void Form::SetWindowState(vcl::WindowState state) {
     Changed(Change::State);
 }
 
+void Form::VisibleChanged() {
+    if (!Visible()) Application().FormHidden(*this);
+}
+
 void Form::Show() {
     if (!Visible()) {
         if (OnShow) OnShow(*this);
@@ -184,7 +188,6 @@ int Form::ShowModal() {
     modal_ = true;
     modalResult_ = mrNone;
     try {
-        Show();
         Application().RunModal(*this);
     } catch (...) {
         modal_ = false;

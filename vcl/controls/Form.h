@@ -82,6 +82,9 @@ public:
     static constexpr int kFrameWidth = 8;
     static constexpr int kFrameHeight = 27;
 
+protected:
+    void VisibleChanged() override;
+
 private:
     friend class Control;
     friend class WinControl;
