@@ -1,6 +1,6 @@
 // What the platform shows the user and asks of the user, behind interfaces: the tests install the
 // headless recorder, the desktop installs the Qt implementation. Also the guards that release the
-// busy animation, the painting lock and the cursor on every way out.
+// painting lock and the cursor on every way out.
 #pragma once
 #include <memory>
 #include <optional>
@@ -110,15 +110,6 @@ public:
 
 private:
     Cursor previous_;
-};
-
-// Shows the busy animation of a kind while the guard lives.
-class BusyGuard {
-public:
-    explicit BusyGuard(int kind) { BusyIndicator().Show(kind); }
-    ~BusyGuard() { BusyIndicator().Hide(); }
-    BusyGuard(const BusyGuard&) = delete;
-    BusyGuard& operator=(const BusyGuard&) = delete;
 };
 
 }  // namespace vcl
