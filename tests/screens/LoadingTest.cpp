@@ -1,0 +1,38 @@
+// Leaving the filter loads the master of each view and the detail of each first row, under the
+// busy animation; a failing call leaves what was loaded before it.
+#include "tests/screens/ScreenFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace flx_test {
+namespace {
+
+using ::testing::ElementsAre;
+using Rows = std::vector<std::vector<std::string>>;
+
+class LoadingTest : public ScreenTest {};
+
+TEST_F(LoadingTest, LeavingThePanelLoadsBothMastersAndTheDetailOfEachFirstRow) {
+    auto& s = OpenScreen();
+    log_.Clear();
+    Filter("01", "062026");
+
+    EXPECT_THAT(Errors(), ElementsAre());
+    EXPECT_THAT(log_.Entries(),
+                ElementsAre("show 6", R"(GetClienteCliente ["01",46174.0,46203.0])",
+                            R"(GetClienteData ["01","C003",46203.0,46174.0])",
+                            R"(GetDataData ["01",46174.0,46203.0])",
+                            R"(GetDataCliente ["01",46178.0])", "hide"));
+    EXPECT_EQ(Rows({{"000.000.001-91", "José Lima"},
+                    {"04.252.011/0001-10", "Lojas Gama Ltda"},
+                    {"111.444.777-35", "Maria Souza"}}),
+              Cells(*s.dbgPadrao));
+    EXPECT_EQ(Rows({{"05/06/2026", "50,00"}}), Cells(*s.dbgClienteData));
+    EXPECT_EQ(Rows({{"05/06/2026"}, {"10/06/2026"}, {"20/06/2026"}}), Cells(*s.dbgDataData));
+    EXPECT_EQ(Rows({{"000.000.001-91", "José Lima", "50,00"}, {"111.444.777-35", "Maria Souza", "100,50"}}),
+              Cells(*s.dbgDataCliente));
+    EXPECT_EQ(s.dbgPadrao, Focused());
+}
+
+}  // namespace
+}  // namespace flx_test
