@@ -2,7 +2,6 @@
 #include "services/ControlUtils.h"
 
 #include <algorithm>
-#include <map>
 #include <vector>
 
 #include "services/Text.h"
@@ -11,11 +10,17 @@
 namespace services {
 namespace {
 
-// Per container, the children SetChildEnabled disabled and has not yet enabled again. Only
-// compared with the container's current children, never dereferenced on their own.
-std::map<const vcl::WinControl*, std::vector<const vcl::Control*>>& DisabledByUs() {
-    static std::map<const vcl::WinControl*, std::vector<const vcl::Control*>> held;
-    return held;
+// The children SetChildEnabled disabled and has not yet enabled again. Owned by the container,
+// so the record goes away with it.
+class DisabledChildren : public vcl::Component {
+public:
+    static constexpr const char* kName = "SetChildEnabledRecord";
+    explicit DisabledChildren(vcl::Component* container) : vcl::Component(container) { SetName(kName); }
+    std::vector<const vcl::Control*> controls;
+};
+
+DisabledChildren* RecordOf(vcl::WinControl& container) {
+    return dynamic_cast<DisabledChildren*>(container.FindComponent(DisabledChildren::kName));
 }
 
 }  // namespace
@@ -28,21 +33,20 @@ int IndiceCol(const vcl::DBGrid& grid, const std::string& fieldName) {
 }
 
 void SetChildEnabled(vcl::WinControl& container, bool enabled) {
-    auto& held = DisabledByUs();
+    DisabledChildren* record = RecordOf(container);
     if (!enabled) {
-        std::vector<const vcl::Control*>& mine = held[&container];
+        if (!record) record = new DisabledChildren(&container);
         for (int i = 0; i < container.ControlCount(); ++i) {
             vcl::Control* child = container.Controls(i);
             if (!child->Enabled()) continue;
             child->SetEnabled(false);
-            mine.push_back(child);
+            record->controls.push_back(child);
         }
         return;
     }
-    const auto found = held.find(&container);
-    if (found == held.end()) return;
-    const std::vector<const vcl::Control*> mine = std::move(found->second);
-    held.erase(found);
+    if (!record) return;
+    const std::vector<const vcl::Control*> mine = std::move(record->controls);
+    delete record;
     for (int i = 0; i < container.ControlCount(); ++i) {
         vcl::Control* child = container.Controls(i);
         if (std::find(mine.begin(), mine.end(), child) != mine.end()) child->SetEnabled(true);
