@@ -71,6 +71,22 @@ TEST(LayoutTest, ResizingOrHidingReplacesTheAlignedChildren) {
     EXPECT_EQ(fixed->BoundsRect(), At(5, 5, 10, 10));
 }
 
+TEST(LayoutTest, DraggingASplitterResizesTheControlBesideItDownToItsMinimum) {
+    vcl::Form form;
+    form.SetClientWidth(572);
+    form.SetClientHeight(166);
+    auto* left = Child<vcl::Panel>(form, &form, vcl::alClient, 0, 0);
+    auto* right = Child<vcl::Panel>(form, &form, vcl::alRight, 198, 0);
+    auto* splitter = Child<vcl::Splitter>(form, &form, vcl::alRight, 3, 0);
+    ASSERT_EQ(splitter->ResizedControl(), right);
+    splitter->MoveBy(-100);
+    EXPECT_EQ(right->BoundsRect(), At(274, 0, 298, 166));
+    EXPECT_EQ(splitter->Left(), 271);
+    EXPECT_EQ(left->Width(), 271);
+    splitter->MoveBy(1000);
+    EXPECT_EQ(right->Width(), splitter->MinSize());
+}
+
 TEST(LayoutTest, ClientAreasLeaveRoomForFrames) {
     vcl::Form form;
     auto* panel = Child<vcl::Panel>(form, &form, vcl::alNone, 100, 50);

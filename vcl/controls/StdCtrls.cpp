@@ -60,6 +60,33 @@ Splitter::Splitter(Component* owner) : Control(owner) {
     SetCursor(vcl::Cursor::HSplit);
 }
 
+Control* Splitter::ResizedControl() const {
+    const WinControl* parent = Parent();
+    if (!parent) return nullptr;
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        Control* c = parent->Controls(i);
+        if (c == this || c->Align() != Align() || !c->Visible()) continue;
+        const bool touches = (Align() == alLeft && c->Left() + c->Width() == Left()) ||
+                             (Align() == alRight && c->Left() == Left() + Width()) ||
+                             (Align() == alTop && c->Top() + c->Height() == Top()) ||
+                             (Align() == alBottom && c->Top() == Top() + Height());
+        if (touches) return c;
+    }
+    return nullptr;
+}
+
+void Splitter::MoveBy(int delta) {
+    Control* resized = ResizedControl();
+    if (!resized) return;
+    switch (Align()) {
+        case alLeft: resized->SetWidth(std::max(minSize_, resized->Width() + delta)); break;
+        case alRight: resized->SetWidth(std::max(minSize_, resized->Width() - delta)); break;
+        case alTop: resized->SetHeight(std::max(minSize_, resized->Height() + delta)); break;
+        case alBottom: resized->SetHeight(std::max(minSize_, resized->Height() - delta)); break;
+        default: break;
+    }
+}
+
 Button::Button(Component* owner) : WinControl(owner) { SetTabStop(true); }
 
 void SpeedButton::SetNumGlyphs(int count) {

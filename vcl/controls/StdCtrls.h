@@ -61,6 +61,11 @@ public:
     explicit Splitter(Component* owner = nullptr);
     int MinSize() const { return minSize_; }
     void SetMinSize(int size) { minSize_ = size; }
+    // The control it resizes: the one aligned the same way that touches it on the edge side.
+    Control* ResizedControl() const;
+    // The user dragged the bar by `delta` pixels (right or down positive): the resized control
+    // grows or shrinks accordingly, never below MinSize.
+    void MoveBy(int delta);
 
 private:
     int minSize_ = 30;
