@@ -85,6 +85,15 @@ TEST_F(GridTest, CellsThatCannotBeEditedTakeNoTyping) {
     }
 }
 
+TEST_F(GridTest, TypingStopsAtTheSizeOfATextField) {
+    Load({{"ann", 1}});
+    Type("abcdefghijkl");
+    EXPECT_EQ(grid->Editor().Text(), "abcdefghij");
+    Press(VK_TAB);
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_EQ(Name().AsString(), "abcdefghij");
+}
+
 TEST_F(GridTest, TypingIntoAnEmptyTableStartsANewRow) {
     table.Open();
     Type("new");

@@ -197,7 +197,8 @@ void DBGrid::EnsureEditing() {
 bool DBGrid::OpenEditor(bool replaceAll) {
     if (!CanEditCell()) return false;
     const Field& field = *SelectedField();
-    editor_.Show(field.Text(), field.EditMask(), replaceAll);
+    const int maxLength = field.DataType() == FieldType::String ? field.Size() : 0;
+    editor_.Show(field.Text(), field.EditMask(), replaceAll, maxLength);
     Changed(Change::State);
     return true;
 }

@@ -7,8 +7,9 @@
 namespace vcl {
 
 void InplaceEditor::Show(const std::string& fieldText, const std::string& editMask,
-                         bool replaceAll) {
+                         bool replaceAll, int maxLength) {
     mask_ = EditMask(editMask);
+    maxLength_ = maxLength;
     visible_ = true;
     Reload(fieldText);
     replaceAll_ = replaceAll;
@@ -62,6 +63,7 @@ bool InplaceEditor::Type(const std::string& ch) {
     }
     const auto edit = mask_.Type(base, at, ch);
     if (!edit) return false;
+    if (mask_.IsEmpty() && maxLength_ > 0 && utf8::Length(edit->text) > maxLength_) return false;
     replaceAll_ = false;
     return Apply(*edit);
 }

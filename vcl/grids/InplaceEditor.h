@@ -11,8 +11,9 @@ class InplaceEditor {
 public:
     // Shows the editor on `fieldText` (the field's edit text). With `replaceAll` the whole text
     // counts as selected, so the next character typed replaces it; otherwise the cursor is at
-    // the end.
-    void Show(const std::string& fieldText, const std::string& editMask, bool replaceAll);
+    // the end. Without a mask, typing stops at `maxLength` characters (0: no limit).
+    void Show(const std::string& fieldText, const std::string& editMask, bool replaceAll,
+              int maxLength = 0);
     void Hide();
     // Shows the field's text again, keeping the editor open: what the field now holds wins.
     void Reload(const std::string& fieldText);
@@ -46,6 +47,7 @@ private:
     bool Apply(const EditMask::Edit& edit);
 
     EditMask mask_;
+    int maxLength_ = 0;
     std::string text_;
     int cursor_ = 0;
     bool replaceAll_ = false;
