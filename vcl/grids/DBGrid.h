@@ -57,6 +57,10 @@ private:
 //   by setting SelectedIndex from code, after the cell has been written; an exception cancels the
 //   change and passes on. A handler that changes SelectedIndex itself gets no second column exit
 //   and its choice stands. A pure row move runs no column exit.
+// - Moving to another row lets the table post the row left. Tab past the last column goes on at
+//   the first column of the next row, appending a row after the last one where the grid may.
+// - Leaving the grid writes the cell (a refused text keeps the focus here) or, with
+//   dgCancelOnExit, drops a new row nobody has changed.
 // - Esc first throws away the text being typed; pressed again (or with nothing typed) it cancels
 //   the row.
 class DBGrid : public WinControl {
