@@ -34,5 +34,49 @@ TEST_F(LoadingTest, LeavingThePanelLoadsBothMastersAndTheDetailOfEachFirstRow) {
     EXPECT_EQ(s.dbgPadrao, Focused());
 }
 
+TEST_F(LoadingTest, LeavingThePanelOnTheDateViewReloadsTheClientMasterToo) {
+    auto& s = OpenScreen();
+    Filter("01", "062026");
+    PickTab(*s.tshFormulario);
+    log_.Clear();
+
+    Type(*s.depMes, "072026");
+    Focus(*s.dbgDataData);
+
+    EXPECT_THAT(Errors(), ElementsAre());
+    EXPECT_THAT(log_.Calls(), ElementsAre("GetClienteCliente", "GetClienteData", "GetDataData",
+                                          "GetDataCliente"));
+    EXPECT_EQ(Rows({{"111.444.777-35", "Maria Souza"}}), Cells(*s.dbgPadrao));
+    EXPECT_EQ(Rows({{"03/07/2026"}}), Cells(*s.dbgDataData));
+}
+
+TEST_F(LoadingTest, EnteringThePanelDropsTheViewsUntilItIsLeftAgain) {
+    auto& s = OpenScreen();
+    Filter("01", "062026");
+
+    Focus(*s.medCdEmpresa);
+    for (auto* table : {&s.cdsClienteCliente, &s.cdsClienteData, &s.cdsDataData, &s.cdsDataCliente})
+        EXPECT_FALSE(table->Active()) << table->Name();
+    EXPECT_EQ(0, s.dbgPadrao->RowCount());
+
+    LeavePanel();
+    EXPECT_EQ(3, s.dbgPadrao->RowCount());
+}
+
+TEST_F(LoadingTest, AFailingCallHidesTheAnimationAndKeepsTheMasterLoadedBeforeIt) {
+    auto& s = OpenScreen();
+    relay_->Fail("GetDataData", "Falha simulada no servidor.");
+    log_.Clear();
+    Filter("01", "062026");
+
+    EXPECT_THAT(Errors(), ElementsAre("Falha simulada no servidor."));
+    EXPECT_THAT(log_.Entries(), ElementsAre("show 6", ::testing::StartsWith("GetClienteCliente"),
+                                            ::testing::StartsWith("GetClienteData"),
+                                            ::testing::StartsWith("GetDataData"), "hide"));
+    EXPECT_TRUE(busy_->Balanced());
+    EXPECT_EQ(3, s.cdsClienteCliente.RecordCount());
+    EXPECT_FALSE(s.cdsDataData.Active());
+}
+
 }  // namespace
 }  // namespace flx_test
