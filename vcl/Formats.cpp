@@ -50,39 +50,45 @@ Picture ReadPicture(std::string_view section) {
 
 // |value| in decimal, rounded half away from zero to `decimals` places, working on its 15
 // significant digits so that 1.005 counts as the decimal 1.005 it was typed as.
-void DecimalDigits(double value, int decimals, std::string& intPart, std::string& fracPart) {
+struct Decimal {
+    std::string intPart;
+    std::string fracPart;
+    bool IsZero() const {
+        return intPart.find_first_not_of('0') == std::string::npos && fracPart.find_first_not_of('0') == std::string::npos;
+    }
+};
+
+Decimal DecimalDigits(double value, int decimals) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
     std::string digits;
     for (const char* c = buffer; *c && *c != 'e'; ++c)
         if (*c != '.') digits += *c;
     const int exponent = std::atoi(std::strchr(buffer, 'e') + 1);
+    Decimal d{std::string(1, '0'), {}};
     if (exponent >= 0) {
         if (static_cast<int>(digits.size()) < exponent + 1) digits.append(exponent + 1 - digits.size(), '0');
-        intPart = digits.substr(0, exponent + 1);
-        fracPart = digits.substr(exponent + 1);
+        d.intPart = digits.substr(0, exponent + 1);
+        d.fracPart = digits.substr(exponent + 1);
     } else {
-        intPart = "0";
-        fracPart = std::string(-exponent - 1, '0') + digits;
+        d.fracPart = std::string(-exponent - 1, '0') + digits;
     }
-    const bool roundUp = static_cast<int>(fracPart.size()) > decimals && fracPart[decimals] >= '5';
-    fracPart.resize(decimals, '0');
-    if (!roundUp) return;
-    std::string all = intPart + fracPart;
+    const bool roundUp = static_cast<int>(d.fracPart.size()) > decimals && d.fracPart[decimals] >= '5';
+    d.fracPart.resize(decimals, '0');
+    if (!roundUp) return d;
+    std::string all = d.intPart + d.fracPart;
     int i = static_cast<int>(all.size()) - 1;
     while (i >= 0 && all[i] == '9') all[i--] = '0';
     if (i < 0) all.insert(all.begin(), '1');
     else ++all[i];
-    intPart = all.substr(0, all.size() - decimals);
-    fracPart = all.substr(all.size() - decimals);
+    d.intPart = all.substr(0, all.size() - decimals);
+    d.fracPart = all.substr(all.size() - decimals);
+    return d;
 }
 
-bool IsZero(const std::string& intPart, const std::string& fracPart) {
-    return intPart.find_first_not_of('0') == std::string::npos &&
-           fracPart.find_first_not_of('0') == std::string::npos;
-}
-
-std::string Layout(const Picture& p, std::string intPart, std::string fracPart) {
+std::string Layout(const Picture& p, Decimal number) {
+    std::string& intPart = number.intPart;
+    std::string& fracPart = number.fracPart;
     const FormatSettings& f = Formats();
     intPart.erase(0, std::min(intPart.find_first_not_of('0'), intPart.size()));
     if (static_cast<int>(intPart.size()) < p.minIntDigits) intPart.insert(0, p.minIntDigits - intPart.size(), '0');
@@ -114,25 +120,29 @@ const FormatSettings& Formats() {
 }
 
 std::string FormatFloat(std::string_view format, double value) {
+    if (!std::isfinite(value)) return FloatToStr(value);
     const std::vector<std::string_view> sections = Sections(format);
     Picture picture = ReadPicture(sections[0]);
-    std::string intPart, fracPart;
-    DecimalDigits(value, picture.maxDecimals, intPart, fracPart);
-    const bool zero = IsZero(intPart, fracPart);
+    Decimal number = DecimalDigits(value, picture.maxDecimals);
+    const bool zero = number.IsZero();
     bool sign = value < 0 && !zero;
     const std::string_view* chosen = nullptr;
     if (zero && sections.size() >= 3 && !sections[2].empty()) chosen = &sections[2];
     else if (sign && sections.size() >= 2 && !sections[1].empty()) chosen = &sections[1];
     if (chosen) {  // the section's own literals stand for the sign
         picture = ReadPicture(*chosen);
-        DecimalDigits(value, picture.maxDecimals, intPart, fracPart);
+        number = DecimalDigits(value, picture.maxDecimals);
         sign = false;
     }
-    return (sign ? "-" : "") + Layout(picture, intPart, fracPart);
+    std::string text = Layout(picture, std::move(number));
+    if (sign) text.insert(text.begin(), '-');
+    return text;
 }
 
 std::string FloatToStr(double value) {
     if (value == 0) return "0";
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.15G", value);
     std::string text = buffer;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 TEST(Formats, FormatFloatPictures) {
@@ -26,6 +28,9 @@ TEST(Formats, FormatFloatPictures) {
         {"#,##0.00;(#,##0.00)", -3, "(3,00)"},
         {"#,##0.00;-#,##0.00;zero", 0, "zero"},
         {"#,##0.00", 1e15, "1.000.000.000.000.000,00"},
+        {"#,##0.00", 1e-20, "0,00"},
+        {"#,##0.00", -std::numeric_limits<double>::infinity(), "-INF"},
+        {"#,##0.00", std::numeric_limits<double>::quiet_NaN(), "NAN"},
     };
     for (const Case& c : cases) EXPECT_EQ(vcl::FormatFloat(c.format, c.value), c.text) << c.format << " " << c.value;
 }
