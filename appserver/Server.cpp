@@ -1,6 +1,7 @@
 // Wiring of the HTTP server: routes, limits, time-outs, and the reply to each call.
 #include "appserver/Server.h"
 #include <httplib.h>
+#include <chrono>
 #include <stdexcept>
 #include <sys/socket.h>
 #include "appserver/Rpc.h"
@@ -21,6 +22,10 @@ class HttpServer : public httplib::Server {
 public:
     void widen_backlog() { ::listen(svr_sock_, SOMAXCONN); }
 };
+
+// Set while this worker owes the reply of a call it counted; the logger, which runs once the
+// reply is written, settles it.
+thread_local bool reply_pending = false;
 
 void send_json(httplib::Response& res, const nlohmann::json& reply) {
     res.set_content(reply_text(reply), "application/json; charset=utf-8");
@@ -60,6 +65,12 @@ Server::Server(const ServerOptions& options)
             send_json(res, error_reply(nullptr, code::invalid_request,
                                        "A requisição excede o tamanho máximo aceito."));
     });
+    http.set_logger([this](const httplib::Request&, const httplib::Response&) {
+        if (!reply_pending) return;
+        reply_pending = false;
+        std::lock_guard lock(calls_mutex_);
+        if (--calls_running_ == 0) calls_done_.notify_all();
+    });
     http.set_exception_handler([](const httplib::Request&, httplib::Response& res,
                                   std::exception_ptr) {
         res.status = 500;
@@ -72,6 +83,18 @@ Server::~Server() = default;
 
 void Server::serve_rpc(const std::string& authorization, const std::string& body,
                        std::string& reply, int& status) {
+    {
+        std::lock_guard lock(calls_mutex_);
+        if (stopping_) {
+            status = 503;
+            reply = reply_text(error_reply(nullptr, code::server_error,
+                                           "O servidor de aplicação está sendo encerrado. "
+                                           "Tente novamente em instantes."));
+            return;
+        }
+        ++calls_running_;
+    }
+    reply_pending = true;
     status = 200;
     try {
         auto conn = pool_.acquire();
@@ -99,6 +122,14 @@ int Server::bind() {
 
 void Server::run() { http_->listen_after_bind(); }
 
-void Server::stop() { http_->stop(); }
+void Server::stop() {
+    std::unique_lock lock(calls_mutex_);
+    stopping_ = true;
+    http_->stop();
+    // A reply whose writing failed is never logged: after the write time-out it is no longer
+    // waited for.
+    calls_done_.wait_for(lock, std::chrono::seconds(write_timeout_s + 5),
+                         [&] { return calls_running_ == 0; });
+}
 
 }  // namespace appserver

@@ -1,8 +1,10 @@
 // The HTTP side of flx-appserver: one endpoint per server object, Basic authentication, a pool
 // of worker threads each with its own database connection, keep-alive and TCP_NODELAY.
 #pragma once
+#include <condition_variable>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include "appserver/Auth.h"
 #include "db/Pool.h"
@@ -28,9 +30,10 @@ public:
 
     // Binds the listening socket; returns the port, or throws when it cannot be bound.
     int bind();
-    // Serves until stop(); the calls under way are finished first.
+    // Serves until the listening socket is closed by stop() or fails.
     void run();
-    // Safe from another thread.
+    // From another thread: takes no new calls, and returns once the replies of the calls under
+    // way are written. Idle keep-alive connections are not waited for.
     void stop();
 
 private:
@@ -41,6 +44,10 @@ private:
     db::Pool pool_;
     Authenticator auth_;
     std::unique_ptr<httplib::Server> http_;
+    std::mutex calls_mutex_;
+    std::condition_variable calls_done_;
+    int calls_running_ = 0;
+    bool stopping_ = false;
 };
 
 }  // namespace appserver

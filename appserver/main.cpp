@@ -71,21 +71,22 @@ int main(int argc, char** argv) {
     try {
         appserver::Server server(options);
         const int port = server.bind();
-        std::thread stopper([&] {
+        // On a stop signal: answer the calls under way, then leave at once. Idle keep-alive
+        // connections and the worker threads waiting on them are not worth waiting for.
+        std::thread([&] {
             int signal = 0;
             sigwait(&stop_signals, &signal);
             server.stop();
-        });
+            std::cout.flush();
+            std::cerr.flush();
+            std::_Exit(0);
+        }).detach();
         std::cout << "listening on " << options.host << ":" << port << std::endl;
         server.run();
-        if (stopper.joinable()) {
-            // run() can also end without a signal (the socket failed): wake the waiting thread.
-            pthread_kill(stopper.native_handle(), SIGTERM);
-            stopper.join();
-        }
+        std::cerr << "flx-appserver: the listening socket failed" << std::endl;
+        return 1;
     } catch (const std::exception& e) {
         std::cerr << "flx-appserver: " << e.what() << std::endl;
         return 1;
     }
-    return 0;
 }

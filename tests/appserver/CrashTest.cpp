@@ -1,7 +1,8 @@
-// The server killed outright while it applies a large change set: after a restart the change
-// set is wholly there or wholly absent.
+// The server stopped while it applies a large change set: SIGTERM lets the call finish and
+// answer; SIGKILL leaves the change set wholly there or wholly absent after a restart.
 #include <gtest/gtest.h>
 #include <chrono>
+#include <sys/wait.h>
 #include <thread>
 #include "tests/appserver/AppServerFixture.h"
 
@@ -48,6 +49,24 @@ TEST_P(Crash, AKilledServerLeavesAChangeSetWhollyThereOrWhollyAbsent) {
         EXPECT_TRUE(stored == 0 || stored == set_rows) << "trial " << t << ": " << stored;
     }
     EXPECT_EQ(entries_of(conn(), "C002"), set_rows);
+}
+
+TEST_P(Crash, SigtermAnswersTheCallUnderWayThenEnds) {
+    Reply reply;
+    std::thread sender([&] { reply = flx_test::call(port(), "SetClienteData", large_set("C001")); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const int status = server().stop();
+    sender.join();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    // Normally the call was under way and is answered; one that had not started yet is refused
+    // with a clear error. Never a broken connection, never half a change set.
+    if (reply.ok()) {
+        EXPECT_EQ(entries_of(conn(), "C001"), set_rows + 3);
+    } else {
+        EXPECT_EQ(reply.status, 503) << reply.body;
+        EXPECT_EQ(reply.error_code(), -32000);
+        EXPECT_EQ(entries_of(conn(), "C001"), 3);
+    }
 }
 
 FLX_INSTANTIATE_BACKENDS(Crash);
