@@ -131,6 +131,7 @@ private:
     void BuildData();
     void BuildQueries();
     void BuildMessages();
+    void PublishData();
     void BuildFilter();
     void BuildViews();
     // A grid of this screen's own: borderless, in the info colour, with the shared options.

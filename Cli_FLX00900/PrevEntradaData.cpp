@@ -95,6 +95,28 @@ void TfrmPrevEntrada::BuildData() {
 
     BuildQueries();
     BuildMessages();
+    PublishData();
+}
+
+// Tools find the tables, queries, fields (named table and field name), data sources and the
+// connection by name, as they find the controls.
+void TfrmPrevEntrada::PublishData() {
+    vcl::PublishedMembers& published = Published();
+    const auto publishTable = [&published](auto& table) {
+        published.Add(table.Name(), table);
+        for (vcl::Field& field : table.Fields()) published.Add(table.Name() + field.FieldName(), field);
+    };
+    for (vcl::ClientDataSet* table : {&cdsClienteCliente, &cdsDataData, &cdsClienteData, &cdsDataCliente,
+                                      &cdsClienteMes, &cdsDataAux, &cdsDataMes})
+        publishTable(*table);
+    for (services::TADOIBQuery* query : {&qryEmpresa, &qryCliente, &qryClienteAux}) publishTable(*query);
+    const std::pair<const char*, vcl::DataSource*> sources[] = {
+        {"dtsPadrao", &dtsPadrao},   {"dtsDataData", &dtsDataData}, {"dtsDataCliente", &dtsDataCliente},
+        {"dtsClienteData", &dtsClienteData}, {"dtsEmpresa", &dtsEmpresa}, {"dtsCliente", &dtsCliente},
+        {"cdsClienteAux", &cdsClienteAux}};
+    for (const auto& [name, source] : sources) published.Add(name, *source);
+    published.Add("netPrevEntrada", netPrevEntrada);
+    published.Add("msgPadrao", msgPadrao);
 }
 
 void TfrmPrevEntrada::BuildQueries() {

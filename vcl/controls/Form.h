@@ -6,6 +6,7 @@
 #include <string>
 
 #include "vcl/controls/Control.h"
+#include "vcl/controls/PublishedMembers.h"
 
 namespace vcl {
 
@@ -74,6 +75,10 @@ public:
     void SetModalResult(int result);
     bool Modal() const { return modal_; }
 
+    // The members that are not components, by name (FindComponent finds the components).
+    PublishedMembers& Published() { return published_; }
+    const PublishedMembers& Published() const { return published_; }
+
     std::function<void(Form&)> OnShow;
     std::function<void(Form&)> OnActivate;
     std::function<void(Form&, bool& canClose)> OnCloseQuery;
@@ -105,6 +110,7 @@ private:
     MainMenu* menu_ = nullptr;
     bool modal_ = false;
     int modalResult_ = mrNone;
+    PublishedMembers published_;
 };
 
 }  // namespace vcl
