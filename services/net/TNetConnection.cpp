@@ -20,7 +20,14 @@ bool is_rpc_reply(const nlohmann::json& body) {
     return body.is_object() && (body.contains("result") || body.contains("error"));
 }
 
+TNetConnection::CallObserver& call_observer() {
+    static TNetConnection::CallObserver observer;
+    return observer;
+}
+
 }  // namespace
+
+void TNetConnection::SetCallObserver(CallObserver observer) { call_observer() = std::move(observer); }
 
 TNetConnection::TNetConnection() = default;
 TNetConnection::~TNetConnection() = default;
@@ -77,6 +84,7 @@ nlohmann::json TNetConnection::Call(const std::string& method, const nlohmann::j
     const nlohmann::json id = next_id_++;
     const nlohmann::json request = {
         {"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}};
+    if (const auto& observer = call_observer()) observer(method, params);
     const auto res = client_->Post(Path().c_str(), request.dump(), "application/json");
     if (!res) {
         Close();

@@ -51,6 +51,11 @@ public:
     nlohmann::json AppServer(const std::string& method, const std::vector<TNetArg>& args = {});
     nlohmann::json Call(const std::string& method, const nlohmann::json& params);
 
+    // Told of every call that any connection is about to send (method and parameters), so that
+    // a scenario can count a screen's calls and see the change sets it sends. Empty: nobody.
+    using CallObserver = std::function<void(const std::string& method, const nlohmann::json& params)>;
+    static void SetCallObserver(CallObserver observer);
+
 private:
     std::string Path() const { return "/rpc/" + ServerName; }
     void Fail(const std::string& message);
