@@ -48,8 +48,11 @@ TEST_F(CommandsTest, InsertingAClientLocksTheOtherViewTheFilterAndTheNavigator) 
     Filter("01", "062026");
     auto& clientColumn = s.dbgPadrao->Columns()[0];
 
+    log_.Clear();
     Click(*s.sbtIncluir);
     ASSERT_EQ(vcl::dsInsert, s.cdsClienteCliente.State());
+    // The new row's detail is loaded at once, for a client not typed yet.
+    EXPECT_THAT(log_.Entries(), ElementsAre(R"(GetClienteData ["01","",46203.0,46174.0])"));
     EXPECT_THAT(Commands(), ElementsAre("sbtConfirmar", "sbtCancelar"));
     EXPECT_FALSE(s.tshFormulario->Enabled());
     EXPECT_FALSE(s.mnuFormulario->Enabled());

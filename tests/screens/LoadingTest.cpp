@@ -32,6 +32,9 @@ TEST_F(LoadingTest, LeavingThePanelLoadsBothMastersAndTheDetailOfEachFirstRow) {
     EXPECT_EQ(Rows({{"000.000.001-91", "José Lima", "50,00"}, {"111.444.777-35", "Maria Souza", "100,50"}}),
               Cells(*s.dbgDataCliente));
     EXPECT_EQ(s.dbgPadrao, Focused());
+    // A cell that edits the inscription starts from the same formatted text.
+    EXPECT_EQ("000.000.001-91", s.cdsClienteClienteNRINSJURCLIE->Text());
+    EXPECT_EQ("000.000.001-91", s.cdsDataClienteNRINSJURCLIE->Text());
 }
 
 TEST_F(LoadingTest, LeavingThePanelOnTheDateViewReloadsTheClientMasterToo) {
