@@ -15,7 +15,7 @@ using vcl::FieldType;
 namespace {
 
 vcl::Field& TextField(vcl::ClientDataSet& table, const std::string& name, int size,
-                 const std::string& label = {}) {
+                      const std::string& label = {}) {
     vcl::Field& field = table.AddField(name, FieldType::String, size);
     field.SetDisplayLabel(label);
     return field;
