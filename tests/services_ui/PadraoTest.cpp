@@ -88,6 +88,8 @@ TEST_F(Padrao, CreationRunsTheDerivedHandlerOnTheWholeScreen) {
     EXPECT_TRUE(other->mnuFolhaDados->Checked());
     EXPECT_EQ(other->msgMensagensPadroes.Msg("canc"), "Confirma o cancelamento?");
     EXPECT_EQ(other->msgMensagensPadroes.Msg("EXCL"), "Confirma a exclusão?");
+    delete other;  // before `gone` and `created` go out of scope; the owner outlives them
+    EXPECT_TRUE(gone);
 }
 
 TEST_F(Padrao, AFailedCreationDestroysTheScreenAndPassesTheError) {
