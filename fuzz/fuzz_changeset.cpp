@@ -1,0 +1,76 @@
+// Change sets from untrusted JSON, through both readers: the workstation's, which must round-trip
+// what it accepts, and the server's, which must refuse anything malformed as a parameter error
+// and let through only rows whose codes, dates and values are in range.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <nlohmann/json.hpp>
+
+#include "appserver/Arguments.h"
+#include "appserver/ChangeSet.h"
+#include "appserver/OleDate.h"
+#include "appserver/RpcError.h"
+#include "fuzz/Check.h"
+#include "vcl/Exceptions.h"
+#include "vcl/data/Packet.h"
+
+namespace {
+
+void WorkstationReader(std::string_view text) {
+    vcl::ChangeSet changes;
+    try {
+        changes = vcl::ParseChangeSet(text);
+    } catch (const vcl::EDatabaseError&) {
+        return;
+    }
+    try {
+        vcl::CheckChangeSet(changes);
+    } catch (const vcl::EDatabaseError&) {
+        FUZZ_CHECK(false, "a change set the reader accepted fails its own checks");
+    }
+    vcl::ChangeSet again;
+    try {
+        again = vcl::ParseChangeSet(vcl::ToJson(changes).dump());
+    } catch (const vcl::EDatabaseError&) {
+        FUZZ_CHECK(false, "a written change set is not readable");
+    }
+    FUZZ_CHECK(again == changes, "a change set changes when written and read back");
+}
+
+void CheckRow(const appserver::EntryRow& row) {
+    if (row.company)
+        FUZZ_CHECK(appserver::text_length(*row.company) <= appserver::company_size, "company code too long");
+    if (row.client)
+        FUZZ_CHECK(appserver::text_length(*row.client) <= appserver::client_size, "client code too long");
+    if (row.date) FUZZ_CHECK(appserver::is_valid_date(*row.date), "an invalid date let through");
+    if (row.value) {
+        FUZZ_CHECK(std::isfinite(*row.value) && std::fabs(*row.value) < 1e13, "a value out of range let through");
+        FUZZ_CHECK(appserver::round_cents(*row.value) == *row.value, "a value not rounded to cents");
+    }
+}
+
+void ServerReader(std::string_view text) {
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded()) return;
+    std::vector<appserver::Change> changes;
+    try {
+        changes = appserver::read_change_set(json);
+    } catch (const appserver::RpcError& e) {
+        FUZZ_CHECK(e.code() == appserver::code::invalid_params, "a malformed change set refused with another code");
+        return;
+    }
+    for (const auto& change : changes) {
+        CheckRow(change.old_row);
+        CheckRow(change.new_row);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    WorkstationReader(text);
+    ServerReader(text);
+    return 0;
+}

@@ -1,0 +1,79 @@
+// The application server's request reader and dispatcher on untrusted request bodies, against a
+// fresh in-memory SQLite database per input: the reply is always a well-formed JSON-RPC reply,
+// never a crash, and never the catch-all server error, which would mean that an input reached
+// the database unchecked.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <nlohmann/json.hpp>
+
+#include "appserver/RpcError.h"
+#include "appserver/Rpc.h"
+#include "db/Database.h"
+#include "db/Operators.h"
+#include "db/Schema.h"
+#include "fuzz/Check.h"
+
+namespace {
+
+using nlohmann::json;
+
+// Two companies, of which the operator may use the first; two clients; a few entries.
+std::unique_ptr<db::Connection> SeededDatabase() {
+    auto conn = db::connect("sqlite::memory:");
+    db::create_schema(*conn);
+    db::Transaction t(*conn);
+    conn->execute("INSERT INTO EMPRESA VALUES ('01', 'Primeira'), ('02', 'Segunda')");
+    conn->execute("INSERT INTO CLIENTE VALUES ('C1', '11144477735', 'Cliente Um', 'Um', 'F'),"
+                  " ('C2', '11222333000181', 'Cliente Dois', 'Dois', 'J')");
+    conn->execute("INSERT INTO PREVENTRADA VALUES ('01', 'C1', '2027-01-01', 10.5),"
+                  " ('01', 'C2', '2027-01-01', 20), ('01', 'C1', '2027-01-15', 30),"
+                  " ('02', 'C1', '2027-01-01', 40)");
+    conn->execute("INSERT INTO OPERADOR VALUES ('FUZZ', 'Operador', 'no password')");
+    db::grant(*conn, "FUZZ", "01");
+    t.commit();
+    return conn;
+}
+
+bool KnownCode(int code) {
+    namespace c = appserver::code;
+    const int codes[] = {c::parse_error, c::invalid_request, c::method_not_found, c::invalid_params,
+                         c::rule_refused, c::conflict, c::company_not_granted};
+    return std::find(std::begin(codes), std::end(codes), code) != std::end(codes);
+}
+
+// The id the reply must carry: the request's own when it gave a usable one.
+json ExpectedId(const std::string& body) {
+    const json request = json::parse(body, nullptr, false);
+    if (!request.is_object() || !request.contains("id")) return nullptr;
+    const json& id = request["id"];
+    return id.is_string() || id.is_number() ? id : json();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string body(reinterpret_cast<const char*>(data), size);
+    const auto conn = SeededDatabase();
+    const appserver::CallContext ctx(*conn, "FUZZ");
+
+    const json reply = appserver::handle_request(body, ctx);
+    FUZZ_CHECK(reply.is_object() && reply.value("jsonrpc", json()) == "2.0", "reply is not JSON-RPC 2.0");
+    FUZZ_CHECK(reply.contains("id") && reply["id"] == ExpectedId(body), "reply does not carry the request's id");
+    FUZZ_CHECK(reply.contains("result") != reply.contains("error"), "reply needs exactly one of result and error");
+    FUZZ_CHECK(reply.size() == 3, "reply has members of its own");
+    if (reply.contains("error")) {
+        const json& error = reply["error"];
+        FUZZ_CHECK(error.is_object() && error.size() == 2, "error is not a code and a message");
+        FUZZ_CHECK(error.contains("code") && error["code"].is_number_integer(), "error code is not an integer");
+        FUZZ_CHECK(error.contains("message") && error["message"].is_string() &&
+                       !error["message"].get_ref<const std::string&>().empty(),
+                   "error message is not a text");
+        FUZZ_CHECK(KnownCode(error["code"].get<int>()), "unchecked input ended in a server error");
+    }
+    FUZZ_CHECK(json::parse(appserver::reply_text(reply), nullptr, false) == reply,
+               "reply text does not read back as the reply");
+    return 0;
+}
