@@ -1,0 +1,112 @@
+// Setting up and tearing down a scenario file's database, server, session and host window.
+#include "tools/scenario/Stage.h"
+
+#include <cstdio>
+#include <dlfcn.h>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+#include <unistd.h>
+
+#include "db/Schema.h"
+#include "services/DBGeral.h"
+#include "services/Session.h"
+#include "vcl/Application.h"
+#include "vcl/DateTime.h"
+#include "vcl/controls/Form.h"
+
+namespace scenario {
+
+// The loaded module and its plain entry, found the way the host finds it.
+class Stage::Module {
+public:
+    explicit Module(const std::string& path) {
+        handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle_) throw std::runtime_error(std::string("cannot load the module: ") + dlerror());
+        iniProc_ = reinterpret_cast<void (*)()>(dlsym(handle_, "IniProc"));
+        if (!iniProc_) {
+            dlclose(handle_);
+            throw std::runtime_error("the module " + path + " does not export IniProc");
+        }
+    }
+    ~Module() { dlclose(handle_); }
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+    void IniProc() const { iniProc_(); }
+
+private:
+    void* handle_ = nullptr;
+    void (*iniProc_)() = nullptr;
+};
+
+namespace {
+
+std::string TemporaryDatabaseFile() {
+    const auto salt = std::random_device{}();
+    return (std::filesystem::temp_directory_path() /
+            ("flx-scenario-" + std::to_string(getpid()) + "-" + std::to_string(salt) + ".db"))
+        .string();
+}
+
+}  // namespace
+
+Stage::DatabaseFile::~DatabaseFile() {
+    for (const char* extra : {"", "-wal", "-shm", "-journal"}) std::remove((path + extra).c_str());
+}
+
+Stage::Stage(StageOptions options)
+    : options_(std::move(options)), file_{TemporaryDatabaseFile()} {
+    const std::string url = "sqlite:" + file_.path;
+    database_ = db::connect(url);
+    db::create_schema(*database_);
+    server_ = std::make_unique<AppServer>(options_.appserver, url);
+    server_->Start();
+
+    headless_ = vcl::InstallHeadless();
+    search_ = std::make_shared<ScriptedSearch>();
+    vcl::SetSearchDialogs(search_);
+
+    auto& session = services::Session();
+    session.Logout();
+    session.WebURL = "127.0.0.1";
+    session.WebPort = server_->Port();
+    session.DatabaseURL = url;
+    services::dtmDBGeral().Connect(url);
+
+    mainWindow_ = std::make_unique<vcl::Form>();
+    mainWindow_->SetName("frmPrincipal");
+    mainWindow_->SetFormStyle(vcl::fsMDIForm);
+    vcl::Application().SetMainForm(mainWindow_.get());
+    mainWindow_->Show();
+}
+
+Stage::~Stage() {
+    vcl::Application().SetModalLoop({});
+    vcl::Application().SetMainForm(nullptr);
+    mainWindow_.reset();
+    module_.reset();
+    vcl::SetTodayHook({});
+    services::dtmDBGeral().Disconnect();
+    services::Session().Logout();
+    server_.reset();
+    database_.reset();
+}
+
+std::function<void()> Stage::EntryProc() {
+    if (options_.openEntry) return options_.openEntry;
+    if (!module_) module_ = std::make_unique<Module>(options_.module);
+    return [module = module_.get()] { module->IniProc(); };
+}
+
+void Stage::Login(const std::string& code, const std::string& password) {
+    auto& session = services::Session();
+    session.Logout();
+    session.OperatorCode = code;
+    session.OperatorPassword = password;
+}
+
+void Stage::SetToday(double date) {
+    vcl::SetTodayHook([date] { return date; });
+}
+
+}  // namespace scenario

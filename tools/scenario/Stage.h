@@ -1,0 +1,72 @@
+// What one scenario file runs in: a temporary SQLite suite database with the schema, a real
+// flx-appserver on it, the session and shared connection the host would set up, a host main
+// window, the headless dialogs, and the server calls seen. Everything goes away with the stage.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "db/Database.h"
+#include "tools/scenario/AppServer.h"
+#include "tools/scenario/CallLog.h"
+#include "tools/scenario/ScriptedSearch.h"
+#include "vcl/Headless.h"
+
+namespace vcl {
+class Form;
+}
+
+namespace scenario {
+
+struct StageOptions {
+    std::string appserver;  // the flx-appserver program
+    std::string module;     // the module whose IniProc `open entry` calls
+    // Replaces the module's IniProc (the runner's own tests open a form of theirs).
+    std::function<void()> openEntry;
+};
+
+class Stage {
+public:
+    // Creates the database and starts the server; raises std::runtime_error when either fails.
+    explicit Stage(StageOptions options);
+    ~Stage();
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+    db::Connection& Database() { return *database_; }
+    AppServer& Server() { return *server_; }
+    CallLog& Calls() { return calls_; }
+    vcl::HeadlessDialogs& Dialogs() { return *headless_.dialogs; }
+    vcl::HeadlessBusyIndicator& Busy() { return *headless_.busy; }
+    vcl::HeadlessScreen& Screen() { return *headless_.screen; }
+    ScriptedSearch& Search() { return *search_; }
+    vcl::Form& MainWindow() { return *mainWindow_; }
+
+    // The host's menu entry for the forecast: the module's IniProc, loaded the first time
+    // (raises std::runtime_error when it cannot be). Run it as a user action.
+    std::function<void()> EntryProc();
+    // The session's operator from now on.
+    void Login(const std::string& code, const std::string& password);
+    void SetToday(double date);
+
+private:
+    class Module;
+    // The database file, removed with the stage however far its set-up got.
+    struct DatabaseFile {
+        std::string path;
+        ~DatabaseFile();
+    };
+
+    StageOptions options_;
+    DatabaseFile file_;
+    std::unique_ptr<db::Connection> database_;
+    std::unique_ptr<AppServer> server_;
+    vcl::HeadlessSet headless_;
+    std::shared_ptr<ScriptedSearch> search_;
+    CallLog calls_;
+    // The module outlives the main window, which destroys the screens made from its code.
+    std::unique_ptr<Module> module_;
+    std::unique_ptr<vcl::Form> mainWindow_;
+};
+
+}  // namespace scenario

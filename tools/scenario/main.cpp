@@ -1,0 +1,71 @@
+// flx-scenario: runs scenario files against the real screens on the headless platform, each file
+// with a temporary suite database and an flx-appserver of its own.
+//   flx-scenario [--appserver PATH] [--module PATH] FILE...
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <unistd.h>
+
+#include "tools/scenario/Runner.h"
+#include "tools/scenario/Stage.h"
+
+namespace {
+
+[[noreturn]] void Usage(const std::string& problem) {
+    std::cerr << "flx-scenario: " << problem << "\n"
+              << "usage: flx-scenario [--appserver PATH] [--module PATH] FILE...\n";
+    std::exit(2);
+}
+
+// The folder of this program: flx-appserver sits beside it, the module in ../lib.
+std::filesystem::path ProgramFolder() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    scenario::StageOptions options;
+    options.appserver = (ProgramFolder() / "flx-appserver").string();
+    options.module = (ProgramFolder().parent_path() / "lib" / "libpkg_FLX00900.so").string();
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--appserver" || arg == "--module") {
+            if (++i >= argc) Usage("missing value after " + arg);
+            (arg == "--appserver" ? options.appserver : options.module) = argv[i];
+        } else if (arg.starts_with("--")) {
+            Usage("unknown option " + arg);
+        } else {
+            files.push_back(arg);
+        }
+    }
+    if (files.empty()) Usage("no scenario file given");
+
+    scenario::Tally total;
+    for (const std::string& file : files) {
+        std::cout << "== " << file << "\n";
+        std::ifstream in(file);
+        if (!in) {
+            std::cout << "   FAIL  cannot read the file\n";
+            ++total.failed;
+            continue;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        const scenario::Script script = scenario::ParseScript(text.str());
+        try {
+            scenario::Stage stage(options);
+            const scenario::Tally tally = scenario::Runner(stage, std::cout).Run(script);
+            total.passed += tally.passed;
+            total.failed += tally.failed;
+        } catch (const std::exception& e) {
+            std::cout << "   FAIL  cannot set the scenario up: " << e.what() << "\n";
+            ++total.failed;
+        }
+        std::cout.flush();
+    }
+    std::cout << total.passed << " passed, " << total.failed << " failed" << std::endl;
+    return total.failed == 0 ? 0 : 1;
+}
