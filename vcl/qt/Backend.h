@@ -1,0 +1,41 @@
+// The Qt backend's entry: installs the Qt dialogs and the input filter, runs user actions and keeps
+// Qt's windows, menus and focus in line with the platform's model, which is the source of truth.
+#pragma once
+#include <QIcon>
+#include <functional>
+
+class QMainWindow;
+class QWidget;
+
+namespace vcl {
+class Control;
+class Form;
+}  // namespace vcl
+
+namespace vcl::qt {
+
+// Installs the Qt implementations of the dialog, search, busy and screen interfaces, the modal
+// loop and the filter that turns Qt input into user actions. Needs a QApplication.
+void Install();
+
+// Runs a user action through the platform's entry (which shows its errors), then brings Qt in
+// line: new windows, the active window, merged menus and the focus.
+void UserAction(const std::function<void()>& action);
+// Brings Qt in line once control is back in the event loop (coalesced).
+void ScheduleSync();
+void SyncNow();
+
+// The widget drawing a control (a form: its client area), or nullptr.
+QWidget* WidgetOf(const vcl::Control& control);
+// The window of the MDI main form, once that form has been shown; nullptr before.
+QMainWindow* MainWindow();
+// The window a form is shown in (an MDI child, a dialog), or nullptr.
+QWidget* WindowOf(const vcl::Form& form);
+
+// The images of glyph buttons (command bars, search buttons); without a provider they show
+// their caption or hint.
+using GlyphProvider = std::function<QIcon(const vcl::Control& control)>;
+void SetGlyphProvider(GlyphProvider provider);
+QIcon GlyphOf(const vcl::Control& control);
+
+}  // namespace vcl::qt

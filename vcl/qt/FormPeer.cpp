@@ -1,0 +1,202 @@
+// Forms as MDI child windows and as dialogs.
+#include "vcl/qt/FormPeer.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include "vcl/Application.h"
+#include "vcl/qt/Backend.h"
+#include "vcl/qt/Looks.h"
+
+namespace vcl::qt {
+
+namespace {
+
+// Marks a change that comes from the model, so that the window's own events do not echo it back.
+class Applying {
+public:
+    explicit Applying(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
+    ~Applying() { flag_ = old_; }
+    Applying(const Applying&) = delete;
+    Applying& operator=(const Applying&) = delete;
+
+private:
+    bool& flag_;
+    bool old_;
+};
+
+}  // namespace
+
+// ---- client area ----
+
+void FormView::SetHint(const QSize& size) {
+    Applying applying(applying_);
+    hint_ = size;
+    updateGeometry();
+    resize(size);
+}
+
+void FormView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!applying_ && OnUserResize && event->size() != hint_) OnUserResize(event->size());
+}
+
+// ---- forms ----
+
+FormPeer::FormPeer(vcl::Form& form, FormView* view) : ContainerPeer(form, view, nullptr), view_(view) {
+    view->OnUserResize = [this](const QSize& size) { ClientResized(size); };
+}
+
+void FormPeer::ApplyBounds() {
+    const vcl::Rect client = Form()->ClientRect();
+    Applying applying(applying_);
+    view_->SetHint(QSize(Scaled(client.Width()), Scaled(client.Height())));
+    PlaceFrame();
+}
+
+void FormPeer::ApplyVisible() {
+    Applying applying(applying_);
+    Frame()->setVisible(Form()->Visible());
+}
+
+void FormPeer::ApplyText() { Frame()->setWindowTitle(QString::fromStdString(Form()->Caption())); }
+
+void FormPeer::FrameMoved(const QPoint& position) {
+    vcl::Form* form = Form();
+    if (applying_ || !form) return;
+    const int left = Unscaled(position.x());
+    const int top = Unscaled(position.y());
+    if (left != form->Left() || top != form->Top()) form->SetBounds(left, top, form->Width(), form->Height());
+}
+
+void FormPeer::ClientResized(const QSize& size) {
+    vcl::Form* form = Form();
+    if (applying_ || !form) return;
+    const int width = Unscaled(size.width()) + vcl::Form::kFrameWidth;
+    const int height = Unscaled(size.height()) + vcl::Form::kFrameHeight;
+    if (width != form->Width() || height != form->Height()) {
+        Applying applying(applying_);
+        UserAction([&] { form->SetBounds(form->Left(), form->Top(), width, height); });
+    }
+}
+
+void FormPeer::UserClose() {
+    if (vcl::Form* form = Form()) UserAction([form] { form->Close(); });
+}
+
+// ---- MDI child windows ----
+
+MdiFormPeer::MdiFormPeer(vcl::Form& form, QMdiArea& area) : FormPeer(form, new FormView) {
+    sub_ = area.addSubWindow(View());
+    sub_->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub_->setObjectName(QString::fromStdString(form.Name()) + "Window");
+    sub_->installEventFilter(this);
+    QObject::connect(sub_, &QMdiSubWindow::windowStateChanged, this,
+                     [this](Qt::WindowStates, Qt::WindowStates now) {
+                         vcl::Form* f = Form();
+                         if (applying_ || !f) return;
+                         const vcl::WindowState state = (now & Qt::WindowMinimized)   ? wsMinimized
+                                                        : (now & Qt::WindowMaximized) ? wsMaximized
+                                                                                      : wsNormal;
+                         if (state != f->WindowState()) UserAction([f, state] { f->SetWindowState(state); });
+                     });
+}
+
+void MdiFormPeer::PlaceFrame() {
+    if (!sub_) return;
+    sub_->adjustSize();
+    sub_->move(Scaled(Form()->Left()), Scaled(Form()->Top()));
+}
+
+void MdiFormPeer::ApplyState() {
+    if (!sub_) return;
+    Applying applying(applying_);
+    switch (Form()->WindowState()) {
+        case wsMinimized:
+            if (!sub_->isMinimized()) sub_->showMinimized();
+            break;
+        case wsMaximized:
+            if (!sub_->isMaximized()) sub_->showMaximized();
+            break;
+        case wsNormal:
+            if (sub_->isMinimized() || sub_->isMaximized()) sub_->showNormal();
+            break;
+    }
+    ScheduleSync();
+}
+
+bool MdiFormPeer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == sub_) {
+        if (event->type() == QEvent::Close && Form()) {
+            event->ignore();
+            UserClose();
+            return true;
+        }
+        if (event->type() == QEvent::Move && !sub_->isMinimized() && !sub_->isMaximized())
+            FrameMoved(sub_->pos());
+    }
+    return FormPeer::eventFilter(watched, event);
+}
+
+void MdiFormPeer::Dispose() {
+    if (!sub_) return;
+    sub_->hide();
+    sub_->deleteLater();
+}
+
+// ---- dialogs ----
+
+DialogFormPeer::DialogFormPeer(vcl::Form& form, QWidget* parentWindow, bool modal)
+    : FormPeer(form, new FormView), modal_(modal) {
+    dialog_ = new QDialog(parentWindow);
+    dialog_->setModal(modal);
+    dialog_->setObjectName(QString::fromStdString(form.Name()) + "Window");
+    auto* layout = new QVBoxLayout(dialog_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(View());
+    dialog_->installEventFilter(this);
+}
+
+void DialogFormPeer::PlaceFrame() {
+    if (!dialog_) return;
+    dialog_->adjustSize();
+    if (!dialog_->parentWidget()) dialog_->move(Scaled(Form()->Left()), Scaled(Form()->Top()));
+}
+
+void DialogFormPeer::ApplyVisible() {
+    if (modal_) return;  // the modal run shows and ends the dialog
+    FormPeer::ApplyVisible();
+}
+
+void DialogFormPeer::ApplyState() { EndIfDone(); }
+
+void DialogFormPeer::Exec() {
+    const vcl::Form* form = Form();
+    if (dialog_ && form && form->Modal() && form->ModalResult() == mrNone && form->Visible()) dialog_->exec();
+}
+
+void DialogFormPeer::EndIfDone() {
+    if (!modal_ || !dialog_) return;
+    const vcl::Form* form = Form();
+    if (!form || !form->Modal() || form->ModalResult() != mrNone || !form->Visible()) dialog_->done(0);
+}
+
+bool DialogFormPeer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == dialog_ && event->type() == QEvent::Close && Form()) {
+        event->ignore();
+        UserClose();
+        return true;
+    }
+    return FormPeer::eventFilter(watched, event);
+}
+
+void DialogFormPeer::Dispose() {
+    if (!dialog_) return;
+    dialog_->done(0);
+    dialog_->hide();
+    dialog_->deleteLater();
+}
+
+}  // namespace vcl::qt

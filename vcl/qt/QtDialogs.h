@@ -1,0 +1,58 @@
+// Qt implementations of the platform's dialogs: messages, Yes/No questions ("Sim"/"Não"), the error
+// report, the search lists, the find dialog, the busy animation, the painting lock and the cursor.
+#pragma once
+#include <QPointer>
+#include <QWidget>
+
+#include "vcl/Dialogs.h"
+
+namespace vcl::qt {
+
+class QtDialogs : public vcl::IDialogs {
+public:
+    void ShowMessage(const std::string& text) override;
+    int Confirm(const std::string& text) override;
+    void ShowError(const std::string& text) override;
+};
+
+// The list dialogs have a filter box: only rows with a cell holding the typed text (letter case
+// ignored) stay listed.
+class QtSearchDialogs : public vcl::ISearchDialogs {
+public:
+    std::optional<int> PickOne(const vcl::SearchList& list) override;
+    std::optional<std::vector<int>> PickMany(const vcl::SearchList& list, const std::vector<int>& marked) override;
+    std::optional<vcl::FindRequest> Find(const vcl::SearchList& list) override;
+};
+
+// Shown at once over the main window with the wait cursor; nested shows keep it up until the
+// last hide.
+class QtBusyIndicator : public vcl::IBusyIndicator {
+public:
+    ~QtBusyIndicator() override;
+    void Show(int kind) override;
+    void Hide() override;
+
+private:
+    QPointer<QWidget> widget_;
+    int depth_ = 0;
+};
+
+class QtScreen : public vcl::IScreen {
+public:
+    void LockPainting() override;
+    void UnlockPainting() override;
+    void SetCursor(vcl::Cursor cursor) override;
+    vcl::Cursor GetCursor() const override { return cursor_; }
+
+private:
+    QPointer<QWidget> locked_;
+    int depth_ = 0;
+    vcl::Cursor cursor_ = vcl::Cursor::Default;
+};
+
+void InstallQtDialogs();
+
+// The window dialogs are shown over: the active window, else the main window.
+QWidget* DialogParent();
+
+}  // namespace vcl::qt
