@@ -1,0 +1,243 @@
+// Latency of GetClienteData (median and 99th percentile) through the workstation's connection,
+// next to a bare HTTP round trip on the same server library and the raw query; and, on
+// PostgreSQL, the rate of single-entry SetClienteData calls from 32 concurrent clients next to
+// pgbench running the same insert on the same database. Prints the figures and their ratios.
+//   bench_appserver [calls]        PostgreSQL figures need FLX_TEST_PG_URL (scripts/pg-temp)
+#include <httplib.h>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <regex>
+#include <string>
+#include <thread>
+#include <csignal>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+#include "db/Operators.h"
+#include "services/Session.h"
+#include "services/net/CheckResultServ.h"
+#include "services/net/TNetConnection.h"
+#include "tests/support/Process.h"
+#include "tests/support/ServerProcess.h"
+#include "tests/support/TestDb.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using nlohmann::json;
+
+constexpr double jun01 = 46174, jun30 = 46203;  // OLE days of 2026-06-01 and 2026-06-30
+constexpr int concurrent_clients = 32;
+constexpr int rate_seconds = 3;
+
+struct Latency {
+    double median_us, p99_us;
+};
+
+Latency measure(int calls, const std::function<void()>& once) {
+    for (int i = 0; i < calls / 10 + 1; ++i) once();  // warm-up
+    std::vector<double> us;
+    us.reserve(calls);
+    for (int i = 0; i < calls; ++i) {
+        const auto start = Clock::now();
+        once();
+        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    std::sort(us.begin(), us.end());
+    return {us[us.size() / 2], us[std::min(us.size() - 1, us.size() * 99 / 100)]};
+}
+
+std::string random_password() {
+    std::random_device rd;
+    std::string p = "bench-";
+    for (int i = 0; i < 16; ++i) p += static_cast<char>('a' + rd() % 26);
+    return p;
+}
+
+// Company 01, clients B000..B099 with an entry on every fourth day of six months; the measured
+// client B007 thus has about eight entries in June.
+void seed(db::Connection& conn, const std::string& password) {
+    conn.execute("INSERT INTO EMPRESA (CDEMPRESA, NMEMPRESA) VALUES ('01', 'Empresa de medida')");
+    db::Transaction tx(conn);
+    for (int c = 0; c < 100; ++c) {
+        char code[8];
+        std::snprintf(code, sizeof code, "B%03d", c);
+        conn.execute("INSERT INTO CLIENTE (CDCLIENTE, NRINSJURCLIE, NMRAZSOCCLIE, NMFANTCLIE, "
+                     "IDTPIJURCLIE) VALUES (:C, :I, :N, :N, 'J')",
+                     {{"C", std::string(code)}, {"I", "4252011000" + std::to_string(1000 + c)},
+                      {"N", std::string("Cliente ") + code}});
+        for (int month = 4; month <= 9; ++month)
+            for (int day = 1 + c % 4; day <= 28; day += 4)
+                conn.execute("INSERT INTO PREVENTRADA (CDEMPRESA, CDCLIENTE, DTPREVENTR, "
+                             "VRPREVENTR) VALUES ('01', :C, :D, :V)",
+                             {{"C", std::string(code)}, {"D", db::Date{2026, month, day}},
+                              {"V", 100.0 + day}});
+    }
+    tx.commit();
+    db::add_operator(conn, "bench", "Medida", password);
+    db::grant(conn, "bench", "01");
+}
+
+// The same server library with one trivial endpoint, in a process of its own as flx-appserver
+// is, so that the round trip crosses processes the same way.
+struct BareServer {
+    pid_t pid = -1;
+    int port = 0;
+    BareServer() {
+        int ready[2];
+        if (pipe(ready) != 0) throw std::runtime_error("pipe");
+        pid = fork();
+        if (pid == 0) {
+            httplib::Server server;
+            server.set_tcp_nodelay(true);
+            server.Post("/echo", [](const httplib::Request&, httplib::Response& res) {
+                res.set_content(R"({"jsonrpc":"2.0","id":1,"result":null})", "application/json");
+            });
+            const int bound = server.bind_to_any_port("127.0.0.1");
+            if (write(ready[1], &bound, sizeof bound) != sizeof bound) _exit(1);
+            server.listen_after_bind();
+            _exit(0);
+        }
+        if (read(ready[0], &port, sizeof port) != sizeof port) throw std::runtime_error("bare server");
+        close(ready[0]);
+        close(ready[1]);
+    }
+    ~BareServer() {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+};
+
+void connect_session(services::TNetConnection& net, int port) {
+    net.Host = "127.0.0.1";
+    net.Port = port;
+    net.Open();
+}
+
+void latency_figures(const std::string& label, flx_test::TestDb& database, int calls) {
+    flx_test::ServerProcess server(database.url());
+    services::TNetConnection net;
+    connect_session(net, server.port());
+    const std::vector<services::TNetArg> args = {std::string("01"), std::string("B007"), jun30, jun01};
+    const auto rows = services::CheckResultServ(net.AppServer("GetClienteData", args))["rows"].size();
+
+    const BareServer bare;
+    httplib::Client bare_client("127.0.0.1", bare.port);
+    bare_client.set_keep_alive(true);
+    bare_client.set_tcp_nodelay(true);
+    const std::string bare_body = json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "GetClienteData"},
+                                       {"params", {"01", "B007", jun30, jun01}}}.dump();
+
+    auto conn = database.connect();
+    const char* const raw_sql =
+        "SELECT CDEMPRESA, CDCLIENTE, DTPREVENTR, VRPREVENTR FROM PREVENTRADA "
+        "WHERE CDEMPRESA = :EMPRESA AND CDCLIENTE = :CLIENTE "
+        "AND DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO ORDER BY DTPREVENTR";
+    const db::Params raw_params = {{"EMPRESA", std::string("01")}, {"CLIENTE", std::string("B007")},
+                                   {"PRIMEIRO", db::Date{2026, 6, 1}}, {"ULTIMO", db::Date{2026, 6, 30}}};
+
+    const Latency call = measure(calls, [&] { services::CheckResultServ(net.AppServer("GetClienteData", args)); });
+    const Latency http = measure(calls, [&] { bare_client.Post("/echo", bare_body, "application/json"); });
+    const Latency query = measure(calls, [&] { conn->query(raw_sql, raw_params); });
+
+    std::printf("GetClienteData on %s (%zu rows, %d calls)\n", label.c_str(), rows, calls);
+    std::printf("  %-34s median %8.1f us   p99 %8.1f us\n", "call through flx-appserver", call.median_us, call.p99_us);
+    std::printf("  %-34s median %8.1f us   p99 %8.1f us\n", "bare HTTP round trip (baseline)", http.median_us, http.p99_us);
+    std::printf("  %-34s median %8.1f us   p99 %8.1f us\n", "raw query (baseline)", query.median_us, query.p99_us);
+    std::printf("  ratio call / (HTTP + query): median %.2f   p99 %.2f\n",
+                call.median_us / (http.median_us + query.median_us), call.p99_us / (http.p99_us + query.p99_us));
+    std::printf("  ratio call / HTTP: median %.2f   call / query: median %.2f\n\n",
+                call.median_us / http.median_us, call.median_us / query.median_us);
+}
+
+// Single-entry inserts from concurrent clients for a fixed time; each client its own client code
+// and ever-new dates, so that no insert collides.
+double server_insert_rate(flx_test::TestDb& database) {
+    flx_test::ServerProcess server(database.url(), {"--threads", std::to_string(concurrent_clients + 8)});
+    const json fields = json::parse(R"([{"name":"CDEMPRESA","type":"string","size":2},
+        {"name":"CDCLIENTE","type":"string","size":21},{"name":"DTPREVENTR","type":"datetime"},
+        {"name":"VRPREVENTR","type":"float"}])");
+    std::atomic<long> done{0}, failed{0};
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    Clock::time_point deadline;
+    for (int t = 0; t < concurrent_clients; ++t)
+        threads.emplace_back([&, t] {
+            services::TNetConnection net;
+            connect_session(net, server.port());
+            char code[8];
+            std::snprintf(code, sizeof code, "B%03d", t);
+            while (!go) std::this_thread::yield();
+            for (double day = 2 + t * 70000; Clock::now() < deadline; ++day) {
+                json set = json::object();
+                set["fields"] = fields;
+                set["changes"] = std::vector<json>{{{"op", "insert"}, {"new", {"01", code, day, 1.5}}}};
+                const json reply = net.AppServer("SetClienteData", {set});
+                (reply.contains("result") ? done : failed)++;
+            }
+        });
+    deadline = Clock::now() + std::chrono::seconds(rate_seconds);
+    go = true;
+    for (auto& t : threads) t.join();
+    if (failed) std::printf("  (%ld calls failed)\n", failed.load());
+    return static_cast<double>(done) / rate_seconds;
+}
+
+double pgbench_insert_rate(const flx_test::TestDb& database) {
+    const char* bin = std::getenv("FLX_PG_BIN");
+    const std::string pgbench = std::string(bin ? bin : "/usr/lib/postgresql/15/bin") + "/pgbench";
+    auto conn = database.connect();
+    conn->execute("CREATE SEQUENCE IF NOT EXISTS FLX_BENCH_DAY");
+    const std::string script = "/tmp/flx-bench-insert-" + std::to_string(getpid()) + ".sql";
+    std::ofstream(script) <<
+        "BEGIN;\n"
+        "INSERT INTO PREVENTRADA (CDEMPRESA, CDCLIENTE, DTPREVENTR, VRPREVENTR) VALUES ('01', "
+        "'B' || lpad((:client_id)::text, 3, '0'), DATE '2400-01-01' + "
+        "(nextval('flx_bench_day') % 2000000)::int, 1.5);\n"
+        "COMMIT;\n";
+    const auto result = flx_test::run_process(
+        {pgbench, "-n", "-c", std::to_string(concurrent_clients), "-j", "8", "-T",
+         std::to_string(rate_seconds), "-f", script, database.url()});
+    std::remove(script.c_str());
+    std::smatch m;
+    if (!std::regex_search(result.out, m, std::regex(R"(tps = ([0-9.]+) \(without initial)"))) {
+        std::printf("  pgbench gave no rate: %s\n", result.err.c_str());
+        return 0;
+    }
+    return std::stod(m[1]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int calls = argc > 1 ? std::atoi(argv[1]) : 2000;
+    const std::string password = random_password();
+    services::Session().OperatorCode = "bench";
+    services::Session().OperatorPassword = password;
+
+    for (const auto backend : {db::Backend::SQLite, db::Backend::PostgreSQL}) {
+        if (!flx_test::backend_available(backend)) {
+            std::printf("%s: not available here, skipped\n\n", flx_test::backend_name(backend).c_str());
+            continue;
+        }
+        flx_test::TestDb database(backend);
+        seed(database.conn(), password);
+        latency_figures(flx_test::backend_name(backend), database, calls);
+        if (backend != db::Backend::PostgreSQL) continue;
+        std::printf("Single-entry SetClienteData, %d concurrent clients, %d s each, PostgreSQL\n",
+                    concurrent_clients, rate_seconds);
+        const double server_rate = server_insert_rate(database);
+        const double pgbench_rate = pgbench_insert_rate(database);
+        std::printf("  %-34s %10.0f per second\n", "through flx-appserver", server_rate);
+        std::printf("  %-34s %10.0f per second\n", "pgbench, same insert (baseline)", pgbench_rate);
+        if (pgbench_rate > 0) std::printf("  ratio flx-appserver / pgbench: %.2f\n", server_rate / pgbench_rate);
+    }
+    return 0;
+}
