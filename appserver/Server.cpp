@@ -50,10 +50,10 @@ Server::Server(const ServerOptions& options)
 
     const std::string path = std::string("/rpc/") + server_object;
     http.Post(path, [this](const httplib::Request& req, httplib::Response& res) {
-        std::string reply;
-        serve_rpc(req.get_header_value("Authorization"), req.body, reply, res.status);
-        if (res.status == 401) res.set_header("WWW-Authenticate", "Basic realm=\"flx-appserver\"");
-        else res.set_content(reply, "application/json; charset=utf-8");
+        const HttpReply reply = serve_rpc(req.get_header_value("Authorization"), req.body);
+        res.status = reply.status;
+        if (reply.status == 401) res.set_header("WWW-Authenticate", "Basic realm=\"flx-appserver\"");
+        else res.set_content(reply.body, "application/json; charset=utf-8");
     });
     // Lets a client check, without credentials, that this server offers the object.
     http.Options(path, [](const httplib::Request&, httplib::Response& res) {
@@ -81,33 +81,25 @@ Server::Server(const ServerOptions& options)
 
 Server::~Server() = default;
 
-void Server::serve_rpc(const std::string& authorization, const std::string& body,
-                       std::string& reply, int& status) {
+Server::HttpReply Server::serve_rpc(const std::string& authorization, const std::string& body) {
     {
         std::lock_guard lock(calls_mutex_);
-        if (stopping_) {
-            status = 503;
-            reply = reply_text(error_reply(nullptr, code::server_error,
-                                           "O servidor de aplicação está sendo encerrado. "
-                                           "Tente novamente em instantes."));
-            return;
-        }
+        if (stopping_)
+            return {503, reply_text(error_reply(nullptr, code::server_error,
+                                                "O servidor de aplicação está sendo encerrado. "
+                                                "Tente novamente em instantes."))};
         ++calls_running_;
     }
     reply_pending = true;
-    status = 200;
     try {
         auto conn = pool_.acquire();
         const auto credentials = parse_basic_auth(authorization);
-        if (!credentials || !auth_.verify(*conn, *credentials)) {
-            status = 401;
-            return;
-        }
-        reply = reply_text(handle_request(body, CallContext(*conn, credentials->code)));
+        if (!credentials || !auth_.verify(*conn, *credentials)) return {401, {}};
+        return {200, reply_text(handle_request(body, CallContext(*conn, credentials->code)))};
     } catch (const db::Error& e) {
+        // The database cannot be reached: no call can be checked or run.
         const RpcError shown = error_from_db(e);
-        status = 503;
-        reply = reply_text(error_reply(nullptr, shown.code(), shown.what()));
+        return {503, reply_text(error_reply(nullptr, shown.code(), shown.what()))};
     }
 }
 

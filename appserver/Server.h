@@ -37,8 +37,12 @@ public:
     void stop();
 
 private:
-    void serve_rpc(const std::string& authorization, const std::string& body, std::string& reply,
-                   int& status);
+    struct HttpReply {
+        int status;
+        std::string body;  // empty for 401: nothing but the status
+    };
+    // Counts the call as under way until the logger sees its reply written.
+    HttpReply serve_rpc(const std::string& authorization, const std::string& body);
 
     ServerOptions options_;
     db::Pool pool_;
