@@ -130,7 +130,8 @@ std::optional<TDateTime> ParseDateTime(std::string_view text) {
     const auto date = ParseDate(text.substr(0, 10));
     const auto time = ParseTime(text.substr(11));
     if (!date || !time) return std::nullopt;
-    return *date + *time;
+    // Before 30/12/1899 the day number is negative and the time of day counts away from zero.
+    return *date < 0 ? *date - *time : *date + *time;
 }
 
 std::string DateToStr(TDateTime value) {

@@ -140,15 +140,15 @@ std::string FormatFloat(std::string_view format, double value) {
 }
 
 std::string FloatToStr(double value) {
-    if (value == 0) return "0";
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.15G", value);
-    std::string text = buffer;
-    for (char& c : text)
-        if (c == '.') c = Formats().DecimalSeparator;
-    return text;
+    // Plain digits at any magnitude, never an exponent, so that the edit text reads back with
+    // ParseFloat. 340 places hold the 15 digits of the smallest double.
+    Picture plain;
+    plain.minIntDigits = 1;
+    const Decimal number = DecimalDigits(value, 340);
+    const bool negative = value < 0 && !number.IsZero();
+    return (negative ? "-" : "") + Layout(plain, number);
 }
 
 std::optional<double> ParseFloat(std::string_view text) {

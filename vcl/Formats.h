@@ -28,7 +28,7 @@ const FormatSettings& Formats();
 // decimal value ("0.00" of 1.005 is "1,01"). Output uses the workstation's separators.
 std::string FormatFloat(std::string_view format, double value);
 // A number as plain text for editing: up to 15 significant digits, decimal comma, no grouping
-// ("1234,56", "-5", "0").
+// ("1234,56", "-5", "0"), never in exponent form, so that ParseFloat reads it back.
 std::string FloatToStr(double value);
 // Strict reading of a typed number: optional sign, digits with optional well-formed thousands
 // groups, optional decimal comma and digits ("1234,56", "1.234,56", "-5"). Blanks around it are
