@@ -2,6 +2,7 @@
 #include "appserver/Server.h"
 #include <httplib.h>
 #include <chrono>
+#include <iostream>
 #include <stdexcept>
 #include <sys/socket.h>
 #include "appserver/Rpc.h"
@@ -36,6 +37,7 @@ void send_json(httplib::Response& res, const nlohmann::json& reply) {
 Server::Server(const ServerOptions& options)
     : options_(options), pool_(options.db_url, options.threads),
       http_(std::make_unique<HttpServer>()) {
+    check_database();
     auto& http = *http_;
     const std::size_t threads = options_.threads;
     http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
@@ -81,6 +83,15 @@ Server::Server(const ServerOptions& options)
 
 Server::~Server() = default;
 
+void Server::check_database() {
+    try {
+        pool_.acquire()->query("SELECT 1 FROM PREVENTRADA WHERE 1 = 0");
+    } catch (const db::Error& e) {
+        throw std::runtime_error(std::string("the database is not usable (is its schema created? "
+                                             "flx-db init): ") + e.what());
+    }
+}
+
 Server::HttpReply Server::serve_rpc(const std::string& authorization, const std::string& body) {
     {
         std::lock_guard lock(calls_mutex_);
@@ -98,6 +109,7 @@ Server::HttpReply Server::serve_rpc(const std::string& authorization, const std:
         return {200, reply_text(handle_request(body, CallContext(*conn, credentials->code)))};
     } catch (const db::Error& e) {
         // The database cannot be reached: no call can be checked or run.
+        std::cerr << "flx-appserver: database unavailable: " << e.what() << std::endl;
         const RpcError shown = error_from_db(e);
         return {503, reply_text(error_reply(nullptr, shown.code(), shown.what()))};
     }

@@ -25,6 +25,7 @@ struct ServerOptions {
 
 class Server {
 public:
+    // Throws when the database cannot be used.
     explicit Server(const ServerOptions& options);
     ~Server();
 
@@ -37,6 +38,8 @@ public:
     void stop();
 
 private:
+    // Refuses to start on a database that cannot be reached or has no forecast table.
+    void check_database();
     struct HttpReply {
         int status;
         std::string body;  // empty for 401: nothing but the status

@@ -10,10 +10,13 @@
 
 namespace {
 
+const char* const usage_text =
+    "usage: flx-appserver --db URL [--listen HOST:PORT] [--threads N]\n"
+    "  URL is sqlite:PATH or postgresql://...; HOST:PORT defaults to 127.0.0.1:0, and port 0\n"
+    "  takes a free port; N worker threads (default 16), each keep-alive connection holds one\n";
+
 [[noreturn]] void usage(const std::string& problem) {
-    std::cerr << "flx-appserver: " << problem << "\n"
-              << "usage: flx-appserver --db URL [--listen HOST:PORT] [--threads N]\n"
-              << "  URL is sqlite:PATH or postgresql://...; port 0 takes a free port\n";
+    std::cerr << "flx-appserver: " << problem << "\n" << usage_text;
     std::exit(2);
 }
 
@@ -35,6 +38,10 @@ appserver::ServerOptions parse_options(int argc, char** argv) {
     appserver::ServerOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << usage_text;
+            std::exit(0);
+        }
         if (i + 1 >= argc) usage("missing value after " + arg);
         const std::string value = argv[++i];
         if (arg == "--db") {
