@@ -1,0 +1,81 @@
+// Wiring of the host: backend, main form and its menu actions, session and database.
+#include "host/Suite.h"
+
+#include <QMdiArea>
+#include <QShortcut>
+
+#include "host/Glyphs.h"
+#include "services/DBGeral.h"
+#include "services/Session.h"
+#include "services/components/DateEditPlus.h"
+#include "vcl/Application.h"
+#include "vcl/Exceptions.h"
+#include "vcl/qt/Backend.h"
+#include "vcl/qt/Controls.h"
+#include "vcl/qt/MainWindow.h"
+
+namespace host {
+
+namespace {
+
+// The suite's month and date edits in up/down style get their arrows.
+vcl::qt::ControlPeer* DateEditPeer(vcl::Control& control, vcl::qt::ContainerPeer* parent) {
+    auto* edit = dynamic_cast<services::TDateEditPlus*>(&control);
+    if (!edit || edit->EditStyle() != services::esUpDown) return nullptr;
+    return new vcl::qt::EditPeer(*edit, parent, true);
+}
+
+QMdiArea* Area() {
+    auto* window = dynamic_cast<vcl::qt::MainWindowPeer*>(vcl::qt::MainWindow());
+    return window ? window->Area() : nullptr;
+}
+
+}  // namespace
+
+Suite::Suite(SuitePaths paths) : paths_(std::move(paths)) {
+    vcl::qt::Install();
+    vcl::qt::SetGlyphProvider(SuiteGlyph);
+    vcl::qt::AddPeerFactory(DateEditPeer);
+    mainForm_ = new TfrmPrincipal(&vcl::Application());
+    vcl::Application().SetMainForm(mainForm_);
+    mainForm_->OpenForecast = [this] { OpenForecast(); };
+    mainForm_->ShowHelp = [this] { ShowHelp(); };
+    mainForm_->Cascade = [] {
+        if (QMdiArea* area = Area()) area->cascadeSubWindows();
+    };
+    mainForm_->Tile = [] {
+        if (QMdiArea* area = Area()) area->tileSubWindows();
+    };
+}
+
+void Suite::Configure(const Settings& settings) {
+    services::TSession& session = services::Session();
+    session.WebURL = settings.serverHost;
+    session.WebPort = settings.serverPort;
+    session.DatabaseURL = settings.databaseUrl;
+    session.ReportFolder = settings.reportFolder;
+    if (settings.databaseUrl.empty())
+        throw vcl::Exception("Nenhum banco de dados configurado: informe --db ou o arquivo " + SettingsFilePath() + ".");
+    services::dtmDBGeral().Connect(settings.databaseUrl);
+}
+
+void Suite::ShowMainWindow() {
+    vcl::qt::UserAction([this] { mainForm_->Show(); });
+    QMainWindow* window = Window();
+    if (!window) return;
+    if (auto* peer = dynamic_cast<vcl::qt::MainWindowPeer*>(window)) peer->SetMenuMergeIndex(TfrmPrincipal::kMenuMergeIndex);
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), window);
+    help->setContext(Qt::ApplicationShortcut);
+    QObject::connect(help, &QShortcut::activated, window, [this] { vcl::qt::UserAction([this] { ShowHelp(); }); });
+}
+
+QMainWindow* Suite::Window() const { return vcl::qt::MainWindow(); }
+
+void Suite::OpenForecast() { ModuleLoader(paths_.moduleFolder).Call(paths_.forecastModule, "IniProc"); }
+
+void Suite::ShowHelp() {
+    vcl::Form* form = vcl::Application().ActiveForm();
+    Help(paths_.helpFolder).ShowTopic(form ? ActiveHelpContext(*form) : 0);
+}
+
+}  // namespace host

@@ -1,0 +1,70 @@
+// flx-suite: the desktop host of the suite's screens. Logs the operator in, shows the MDI main
+// window and opens screen modules from its menus.
+#include <QApplication>
+#include <QMessageBox>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "host/Login.h"
+#include "host/Screenshot.h"
+#include "host/Suite.h"
+#include "vcl/Exceptions.h"
+#include "vcl/qt/Backend.h"
+
+namespace {
+
+int Fail(const std::string& text) {
+    std::cerr << "flx-suite: " << text << std::endl;
+    QMessageBox::critical(nullptr, "FLX", QString::fromStdString(text));
+    return 1;
+}
+
+// The first line of standard input, for scripted starts.
+std::string ReadPassword() {
+    std::string line;
+    std::getline(std::cin, line);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setApplicationName("flx-suite");
+    host::StartOptions options;
+    try {
+        const std::vector<std::string> args(argv + 1, argv + argc);
+        options = host::ParseCommandLine(args, host::LoadSettings());
+    } catch (const host::UsageError& e) {
+        std::cerr << "flx-suite: " << e.what() << "\n" << host::kUsage;
+        return 2;
+    }
+    if (options.help) {
+        std::cout << host::kUsage;
+        return 0;
+    }
+
+    host::Suite suite;
+    try {
+        suite.Configure(options.settings);
+    } catch (const vcl::Exception& e) {
+        return Fail(e.what());
+    }
+    if (options.passwordFromStdin) {
+        std::string password = ReadPassword();
+        const bool ok = host::LogIn(options.operatorCode, password);
+        std::fill(password.begin(), password.end(), '\0');
+        if (!ok) return Fail("Operador ou senha inválidos.");
+    } else {
+        host::LoginDialog login(options.operatorCode);
+        if (login.exec() != QDialog::Accepted) return 0;
+    }
+
+    suite.ShowMainWindow();
+    if (options.openForecast || !options.screenshot.empty())
+        vcl::qt::UserAction([&suite] { suite.OpenForecast(); });
+    if (!options.screenshot.empty()) return host::TakeScreenshot(suite, options.screenshot);
+    return app.exec();
+}
