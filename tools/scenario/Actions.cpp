@@ -6,6 +6,7 @@
 #include "tools/scenario/Names.h"
 #include "tools/scenario/Stage.h"
 #include "vcl/Application.h"
+#include "vcl/controls/Edit.h"
 #include "vcl/controls/Form.h"
 #include "vcl/controls/Menus.h"
 #include "vcl/controls/PageControl.h"
@@ -28,6 +29,8 @@ void Runner::Act(const Command& command) {
         auto& control = Require<vcl::WinControl>(ActiveScreen(), a[0], "control");
         if (!control.CanFocus()) Note("it cannot take the focus (disabled or hidden): nothing happens");
         app.UserFocus(control);
+        // As after a Tab into it, also when the edit had the focus already.
+        if (auto* edit = dynamic_cast<vcl::Edit*>(&control); edit && edit->Focused()) edit->SelectAll();
         break;
     }
     case Op::Type: app.TypeText(a[0]); break;
@@ -42,6 +45,10 @@ void Runner::Act(const Command& command) {
     case Op::AnswerNo: stage_.Dialogs().ScriptConfirm(vcl::mrNo); break;
     case Op::Pick: stage_.Search().Queue(SplitCommas(a[0])); break;
     case Op::PickNone: stage_.Search().Queue({}); break;
+    case Op::ResetCalls:
+        stage_.Calls().Reset();
+        busyMark_ = stage_.Busy().Events().size();
+        break;
     default: break;
     }
 }
