@@ -2,21 +2,14 @@
 #include "vcl/data/ClientDataSet.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "vcl/Exceptions.h"
 #include "vcl/data/DataSource.h"
+#include "vcl/data/FieldConvert.h"
 
 namespace vcl {
-namespace {
 
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-}  // namespace
+using detail::SameTextIgnoringCase;
 
 LocateOptions::LocateOptions(std::initializer_list<LocateOption> options) {
     for (LocateOption option : options) bits_ |= 1u << option;
@@ -60,7 +53,7 @@ Field& ClientDataSet::AddField(const std::string& name, FieldType type, int size
 
 Field* ClientDataSet::FindField(std::string_view name) const {
     for (const auto& field : fields_)
-        if (SameName(field->FieldName(), name)) return field.get();
+        if (SameTextIgnoringCase(field->FieldName(), name)) return field.get();
     return nullptr;
 }
 
@@ -89,7 +82,7 @@ std::vector<int> ClientDataSet::MapPacketFields(const std::vector<FieldDef>& def
     map.reserve(fields_.size());
     for (const auto& field : fields_) {
         auto it = std::find_if(defs.begin(), defs.end(),
-                               [&](const FieldDef& def) { return SameName(def.name, field->FieldName()); });
+                               [&](const FieldDef& def) { return SameTextIgnoringCase(def.name, field->FieldName()); });
         if (it == defs.end()) Fail("O pacote de dados não traz o campo '" + field->FieldName() + "'.");
         if (it->type != field->DataType())
             Fail("O campo '" + field->FieldName() + "' chega como " + FieldTypeName(it->type) + " e a tabela o tem como " +

@@ -1,6 +1,5 @@
 // Moving through an in-memory table and locating rows by key fields.
 #include <algorithm>
-#include <cctype>
 
 #include "vcl/data/ClientDataSet.h"
 #include "vcl/data/FieldConvert.h"
@@ -9,10 +8,7 @@ namespace vcl {
 namespace {
 
 bool SameText(const std::string& a, const std::string& b, bool caseInsensitive) {
-    if (!caseInsensitive) return a == b;
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+    return caseInsensitive ? detail::SameTextIgnoringCase(a, b) : a == b;
 }
 
 std::vector<std::string_view> SplitNames(std::string_view names) {
