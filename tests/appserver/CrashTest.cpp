@@ -52,9 +52,13 @@ TEST_P(Crash, AKilledServerLeavesAChangeSetWhollyThereOrWhollyAbsent) {
 }
 
 TEST_P(Crash, SigtermAnswersTheCallUnderWayThenEnds) {
+    // A first set shows how long one takes; the signal then comes a third of the way into the next.
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(call("SetClienteData", large_set("C003")).ok());
+    const auto full = std::chrono::steady_clock::now() - start;
     Reply reply;
     std::thread sender([&] { reply = flx_test::call(port(), "SetClienteData", large_set("C001")); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(full / 3);
     const int status = server().stop();
     sender.join();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
