@@ -21,6 +21,7 @@ const char* usage =
     "  flx-db roles --db URL\n"
     "  flx-db operator add --db URL CODE NAME    (password on standard input, one line)\n"
     "  flx-db operator grant --db URL CODE COMPANY\n"
+    "  flx-db operator passwd --db URL CODE       (new password on standard input, one line)\n"
     "URL is sqlite:PATH or postgresql://...\n";
 
 struct UsageError {
@@ -102,7 +103,7 @@ std::string read_password() {
 }
 
 void operator_command(const Command& cmd) {
-    if (cmd.words.size() < 2) throw UsageError{"operator needs add or grant"};
+    if (cmd.words.size() < 2) throw UsageError{"operator needs add, grant or passwd"};
     const std::string& action = cmd.words[1];
     if (action == "add") {
         expect_arguments(cmd, 4);
@@ -116,6 +117,13 @@ void operator_command(const Command& cmd) {
     } else if (action == "grant") {
         expect_arguments(cmd, 4);
         db::grant(*db::connect(cmd.url), cmd.words[2], cmd.words[3]);
+    } else if (action == "passwd") {
+        expect_arguments(cmd, 3);
+        const std::string password = read_password();
+        const long long changed = db::connect(cmd.url)->execute(
+            "UPDATE OPERADOR SET DSSENHAHASH = :HASH WHERE CDOPERADOR = :CODE",
+            {{"HASH", db::hash_password(password)}, {"CODE", cmd.words[2]}});
+        if (changed == 0) throw std::runtime_error("no operator " + cmd.words[2]);
     } else {
         throw UsageError{"unknown operator action " + action};
     }

@@ -117,6 +117,23 @@ TEST_P(FlxDb, FailuresExitNonZeroWithAMessage) {
     EXPECT_TRUE(db::authenticate(conn(), "ana", "x"));
 }
 
+// The start script gives the demo operator a fresh password at every start.
+TEST_P(FlxDb, PasswdReplacesThePasswordFromStandardInput) {
+    ASSERT_EQ(flx_db({"operator", "add", "--db", database().url(), "ana", "Ana"}, "velha\n").exit_code, 0);
+    const ProcessResult changed = flx_db({"operator", "passwd", "--db", database().url(), "ana"}, "nova\n");
+    EXPECT_EQ(changed.exit_code, 0) << changed.err;
+    EXPECT_EQ(changed.out, "");
+    EXPECT_TRUE(db::authenticate(conn(), "ana", "nova"));
+    EXPECT_FALSE(db::authenticate(conn(), "ana", "velha"));
+
+    EXPECT_EQ(flx_db({"operator", "passwd", "--db", database().url(), "ana"}, "\n").exit_code, 1);
+    const ProcessResult unknown = flx_db({"operator", "passwd", "--db", database().url(), "zeca"}, "x\n");
+    EXPECT_EQ(unknown.exit_code, 1);
+    EXPECT_NE(unknown.err.find("no operator zeca"), std::string::npos) << unknown.err;
+    EXPECT_FALSE(db::operator_exists(conn(), "zeca"));
+    EXPECT_TRUE(db::authenticate(conn(), "ana", "nova"));
+}
+
 FLX_INSTANTIATE_BACKENDS(FlxDb);
 
 }  // namespace
