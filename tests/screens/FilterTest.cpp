@@ -109,5 +109,26 @@ TEST_F(FilterTest, ACompanyPickedWithoutAccessIsRefusedBeforeAnyOfItsDataIsLoade
     EXPECT_FALSE(s.cdsClienteCliente.Active());
 }
 
+// The search hands the focus to the code edit so that its exit checks the pick; when the month
+// edit refuses to let the focus go, the panel's exit must still check the picked code in full.
+TEST_F(FilterTest, APickTheCodeEditNeverCheckedIsCheckedWhenThePanelIsLeft) {
+    auto& s = OpenScreen();
+    Type(*s.depMes, "132026");
+    headless_.search->ScriptPickWhere(0, "03");
+    Click(*s.btpEmpresa);
+    ASSERT_EQ(s.depMes, Focused());
+    ASSERT_EQ("03", s.medCdEmpresa->Text());
+
+    Press(vcl::VK_HOME);
+    Type(*s.depMes, "062026");
+    ASSERT_EQ("06/2026", s.depMes->EditText());
+    log_.Clear();
+    LeavePanel();
+    EXPECT_THAT(Errors(), ElementsAre("'13/2026' não é uma data válida.\r\n",
+                                      "Empresa não relacionada ao operador logado."));
+    EXPECT_EQ(s.medCdEmpresa, Focused());
+    EXPECT_THAT(log_.Calls(), IsEmpty());
+}
+
 }  // namespace
 }  // namespace flx_test

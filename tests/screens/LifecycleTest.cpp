@@ -67,6 +67,14 @@ TEST_F(LifecycleTest, AServerThatCannotBeReachedIsReportedOnceAndTheScreenStillO
     ASSERT_EQ(1u, Errors().size());
     EXPECT_THAT(Errors()[0], ::testing::HasSubstr("Não foi possível conectar"));
     EXPECT_FALSE(Screen().netPrevEntrada.Connected());
+
+    // The same screen's next connect, made by its first call, reads the port set since.
+    relay_ = std::make_unique<RpcRelay>(server_->port(), log_);
+    services::Session().WebPort = relay_->port();
+    Filter("01", "062026");
+    EXPECT_EQ(1u, Errors().size());
+    EXPECT_THAT(log_.Entries(), ::testing::Contains("connect").Times(1));
+    EXPECT_EQ(3, Screen().cdsClienteCliente.RecordCount());
 }
 
 TEST_F(LifecycleTest, EveryActivationSetsTheDateMaskOfTheTwoEditableDateFields) {

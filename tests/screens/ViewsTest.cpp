@@ -72,6 +72,21 @@ TEST_F(ViewsTest, ATabChangeWithoutCompanyKeepsTheNewTabUnloadedAndPaintingGoesO
     EXPECT_TRUE(headless_.screen->Balanced());
 }
 
+TEST_F(ViewsTest, AFailingLoadOfATabChangeHidesTheAnimationAndPaintingGoesOn) {
+    auto& s = OpenScreen();
+    Filter("01", "062026");
+    relay_->Fail("GetDataData");
+    log_.Clear();
+
+    PickTab(*s.tshFormulario);
+    EXPECT_THAT(Errors(), ElementsAre("Falha simulada no servidor."));
+    EXPECT_THAT(log_.Entries(), ElementsAre("show 6", StartsWith("GetDataData"), "hide"));
+    EXPECT_EQ(s.tshFormulario, s.pgcPadrao->ActivePage());
+    EXPECT_EQ(Rows({{"05/06/2026"}, {"10/06/2026"}, {"20/06/2026"}}), Cells(*s.dbgDataData));
+    EXPECT_TRUE(busy_->Balanced());
+    EXPECT_TRUE(headless_.screen->Balanced());
+}
+
 TEST_F(ViewsTest, AReloadComesBackToTheRememberedClientWhateverTheLetterCase) {
     auto& s = OpenScreen();
     Filter("01", "062026");
