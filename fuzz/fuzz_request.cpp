@@ -1,11 +1,10 @@
-// The application server's request reader and dispatcher on untrusted request bodies, against a
-// fresh in-memory SQLite database per input: the reply is always a well-formed JSON-RPC reply,
-// never a crash, and never the catch-all server error, which would mean that an input reached
-// the database unchecked.
+// The application server's request reader and dispatcher on untrusted request bodies, against an
+// in-memory SQLite database whose entries are laid anew for every input: the reply is always a
+// well-formed JSON-RPC reply, never a crash, and never the catch-all server error, which would
+// mean that an input reached the database unchecked.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <nlohmann/json.hpp>
 
@@ -20,21 +19,32 @@ namespace {
 
 using nlohmann::json;
 
-// Two companies, of which the operator may use the first; two clients; a few entries.
-std::unique_ptr<db::Connection> SeededDatabase() {
-    auto conn = db::connect("sqlite::memory:");
-    db::create_schema(*conn);
-    db::Transaction t(*conn);
-    conn->execute("INSERT INTO EMPRESA VALUES ('01', 'Primeira'), ('02', 'Segunda')");
-    conn->execute("INSERT INTO CLIENTE VALUES ('C1', '11144477735', 'Cliente Um', 'Um', 'F'),"
-                  " ('C2', '11222333000181', 'Cliente Dois', 'Dois', 'J')");
-    conn->execute("INSERT INTO PREVENTRADA VALUES ('01', 'C1', '2027-01-01', 10.5),"
-                  " ('01', 'C2', '2027-01-01', 20), ('01', 'C1', '2027-01-15', 30),"
-                  " ('02', 'C1', '2027-01-01', 40)");
-    conn->execute("INSERT INTO OPERADOR VALUES ('FUZZ', 'Operador', 'no password')");
-    db::grant(*conn, "FUZZ", "01");
+// Two companies, of which the operator may use the first, and two clients; made once, since the
+// methods write only the forecast entries.
+db::Connection& Database() {
+    static const auto conn = [] {
+        auto c = db::connect("sqlite::memory:");
+        db::create_schema(*c);
+        db::Transaction t(*c);
+        c->execute("INSERT INTO EMPRESA VALUES ('01', 'Primeira'), ('02', 'Segunda')");
+        c->execute("INSERT INTO CLIENTE VALUES ('C1', '11144477735', 'Cliente Um', 'Um', 'F'),"
+                   " ('C2', '11222333000181', 'Cliente Dois', 'Dois', 'J')");
+        c->execute("INSERT INTO OPERADOR VALUES ('FUZZ', 'Operador', 'no password')");
+        db::grant(*c, "FUZZ", "01");
+        t.commit();
+        return c;
+    }();
+    return *conn;
+}
+
+// The same few entries before every input, so that an input does the same wherever it runs.
+void ResetEntries(db::Connection& conn) {
+    db::Transaction t(conn);
+    conn.execute("DELETE FROM PREVENTRADA");
+    conn.execute("INSERT INTO PREVENTRADA VALUES ('01', 'C1', '2027-01-01', 10.5),"
+                 " ('01', 'C2', '2027-01-01', 20), ('01', 'C1', '2027-01-15', 30),"
+                 " ('02', 'C1', '2027-01-01', 40)");
     t.commit();
-    return conn;
 }
 
 bool KnownCode(int code) {
@@ -56,8 +66,9 @@ json ExpectedId(const std::string& body) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string body(reinterpret_cast<const char*>(data), size);
-    const auto conn = SeededDatabase();
-    const appserver::CallContext ctx(*conn, "FUZZ");
+    db::Connection& conn = Database();
+    ResetEntries(conn);
+    const appserver::CallContext ctx(conn, "FUZZ");
 
     const json reply = appserver::handle_request(body, ctx);
     FUZZ_CHECK(reply.is_object() && reply.value("jsonrpc", json()) == "2.0", "reply is not JSON-RPC 2.0");
