@@ -56,13 +56,13 @@ json handle_request(const std::string& body, const CallContext& ctx) {
     } catch (const json::exception&) {
         return error_reply(nullptr, code::parse_error, "Requisição ilegível: não é um JSON válido.");
     }
-    if (!request.is_object() || request.value("jsonrpc", json()) != "2.0" ||
-        !request.contains("method") || !request["method"].is_string() ||
-        !request.contains("id") || !valid_id(request["id"])) {
-        const json id = request.is_object() && valid_id(request.value("id", json())) 
-                            ? request.value("id", json()) : json();
-        return error_reply(id, code::invalid_request, "Requisição inválida.");
-    }
+    if (!request.is_object())
+        return error_reply(nullptr, code::invalid_request, "Requisição inválida.");
+    const json id = request.value("id", json());
+    // Without an id the call would be a notification, which gets no reply: refused instead.
+    if (request.value("jsonrpc", json()) != "2.0" || !request.contains("method") ||
+        !request["method"].is_string() || !request.contains("id") || !valid_id(id))
+        return error_reply(valid_id(id) ? id : json(), code::invalid_request, "Requisição inválida.");
     return run(request, ctx);
 }
 
