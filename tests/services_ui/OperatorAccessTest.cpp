@@ -1,5 +1,5 @@
-// Operator access to companies, read from a real temporary database through the shared
-// connection, and the session values the screens read.
+// Operator access to companies, read from a real temporary database (SQLite and PostgreSQL)
+// through the shared connection, and the session values the screens read.
 #include <gtest/gtest.h>
 
 #include "db/Operators.h"
@@ -10,10 +10,12 @@
 
 namespace {
 
-class OperatorAccess : public ::testing::Test {
+class OperatorAccess : public flx_test::BackendTest {
 protected:
     void SetUp() override {
-        db::Connection& c = database.conn();
+        BackendTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        db::Connection& c = conn();
         for (const char* company : {"01", "02", "03"})
             c.execute("INSERT INTO EMPRESA (CDEMPRESA, NMEMPRESA) VALUES (:C, :N)",
                       {{"C", std::string(company)}, {"N", std::string("Empresa ") + company}});
@@ -22,14 +24,15 @@ protected:
         db::grant(c, "ANA", "01");
         db::grant(c, "ANA", "03");
         db::grant(c, "BETO", "02");
-        services::dtmDBGeral().Connect(database.connect());
+        services::dtmDBGeral().Connect(database().connect());
     }
-    void TearDown() override { services::dtmDBGeral().Disconnect(); }
-
-    flx_test::TestDb database;
+    void TearDown() override {
+        services::dtmDBGeral().Disconnect();
+        BackendTest::TearDown();
+    }
 };
 
-TEST_F(OperatorAccess, OnlyGrantedCompaniesOfThatOperator) {
+TEST_P(OperatorAccess, OnlyGrantedCompaniesOfThatOperator) {
     struct Case { const char* oper; const char* company; bool allowed; } cases[] = {
         {"ANA", "01", true},  {"ANA", "03", true},  {"ANA", "02", false},
         {"BETO", "02", true}, {"BETO", "01", false}, {"NINGUEM", "01", false},
@@ -41,15 +44,17 @@ TEST_F(OperatorAccess, OnlyGrantedCompaniesOfThatOperator) {
     }
 }
 
-TEST_F(OperatorAccess, CodesAreValuesNotSql) {
+TEST_P(OperatorAccess, CodesAreValuesNotSql) {
     EXPECT_FALSE(services::AcessoOperEmpresa("BETO", "01' OR '1'='1"));
     EXPECT_FALSE(services::AcessoOperEmpresa("x' OR 1=1 --", "01"));
 }
 
-TEST_F(OperatorAccess, WithoutTheSharedConnectionItRaises) {
+TEST_P(OperatorAccess, WithoutTheSharedConnectionItRaises) {
     services::dtmDBGeral().Disconnect();
     EXPECT_ANY_THROW(services::AcessoOperEmpresa("ANA", "01"));
 }
+
+FLX_INSTANTIATE_BACKENDS(OperatorAccess);
 
 TEST(SessionValues, ReadAtEachCall) {
     services::Session().OperatorCode = "ANA";
