@@ -75,7 +75,12 @@ std::unique_ptr<db::Connection> TestDb::connect() const { return db::connect(url
 db::Connection& TestDb::conn() { return *conn_; }
 
 void BackendTest::SetUp() {
-    if (!backend_available(GetParam())) GTEST_SKIP() << "FLX_TEST_PG_URL is not set";
+    if (!backend_available(GetParam())) {
+        // The test script starts a server and asks for these cases: there they must not vanish.
+        const char* required = std::getenv("FLX_TEST_PG_REQUIRED");
+        if (required && *required == '1') FAIL() << "FLX_TEST_PG_REQUIRED is set but FLX_TEST_PG_URL is not";
+        GTEST_SKIP() << "FLX_TEST_PG_URL is not set";
+    }
     db_ = std::make_unique<TestDb>(GetParam());
 }
 

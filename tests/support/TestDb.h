@@ -39,7 +39,7 @@ std::string backend_name(db::Backend backend);
 
 // Base of a test run once per backend: `class MyTest : public flx_test::BackendTest {};`,
 // `TEST_P(MyTest, ...)`, then `FLX_INSTANTIATE_BACKENDS(MyTest);`. PostgreSQL cases are
-// skipped when FLX_TEST_PG_URL is not set.
+// skipped when FLX_TEST_PG_URL is not set, and fail then when FLX_TEST_PG_REQUIRED is 1.
 class BackendTest : public ::testing::TestWithParam<db::Backend> {
 protected:
     void SetUp() override;
