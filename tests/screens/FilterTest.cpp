@@ -15,6 +15,7 @@ class FilterTest : public ScreenTest {};
 struct CompanyCase {
     std::string typed, shownCode, shownName, error;
 };
+void PrintTo(const CompanyCase& c, std::ostream* os) { *os << '"' << c.typed << '"'; }
 
 class CompanyCheckTest : public ScreenTest, public ::testing::WithParamInterface<CompanyCase> {};
 

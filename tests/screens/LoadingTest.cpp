@@ -79,6 +79,7 @@ TEST_F(LoadingTest, AFailingCallHidesTheAnimationAndKeepsTheMasterLoadedBeforeIt
     EXPECT_TRUE(busy_->Balanced());
     EXPECT_EQ(3, s.cdsClienteCliente.RecordCount());
     EXPECT_FALSE(s.cdsDataData.Active());
+    EXPECT_EQ(s.depMes, Focused());
 }
 
 }  // namespace
