@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "vcl/Application.h"
+#include "vcl/Exceptions.h"
 #include "vcl/Headless.h"
 #include "vcl/controls/DBControls.h"
 #include "vcl/controls/Edit.h"
@@ -29,9 +30,7 @@ protected:
         form.Show();
     }
 
-    void Click(vcl::NavigateBtn button) {
-        vcl::Application().Run([&] { navigator->UserClick(button); });
-    }
+    void Click(vcl::NavigateBtn button) { navigator->UserClick(button); }
 
     vcl::HeadlessSet headless;
     vcl::ClientDataSet table{"cdsClienteCliente"};
@@ -73,12 +72,21 @@ TEST_F(DBControlsTest, NavigatorButtonsFollowTheTableAndLeaveTheFocus) {
     EXPECT_FALSE(navigator->ButtonEnabled(vcl::nbFirst));
 }
 
+TEST_F(DBControlsTest, AButtonWhoseOperationFailsIsReportedOnceAndChangesNothing) {
+    navigator->SetDataSource(&source);
+    table.BeforeEdit = [](vcl::ClientDataSet&) { throw vcl::Exception("Registro bloqueado."); };
+    Click(vcl::nbEdit);
+    EXPECT_EQ(headless.dialogs->Errors(), std::vector<std::string>{"Registro bloqueado."});
+    EXPECT_EQ(table.State(), vcl::dsBrowse);
+}
+
 TEST_F(DBControlsTest, DeleteAsksFirst) {
     navigator->SetDataSource(&source);
     headless.dialogs->ScriptConfirm(vcl::mrNo);
     headless.dialogs->ScriptConfirm(vcl::mrYes);
     Click(vcl::nbDelete);
     EXPECT_EQ(table.RecordCount(), 2);
+    EXPECT_EQ(headless.dialogs->Questions(), std::vector<std::string>{"Excluir registro?"});
     Click(vcl::nbDelete);
     EXPECT_EQ(table.RecordCount(), 1);
     navigator->SetHints({});

@@ -1,6 +1,7 @@
 // The navigator bar and the data label, following their table through a data link.
 #include "vcl/controls/DBControls.h"
 
+#include "vcl/Application.h"
 #include "vcl/data/ClientDataSet.h"
 #include "vcl/data/DataSource.h"
 
@@ -74,7 +75,7 @@ void DBNavigator::BtnClick(NavigateBtn button) {
             case nbLast: table.Last(); break;
             case nbInsert: table.Insert(); break;
             case nbDelete:
-                if (!confirmDelete_ || Dialogs().Confirm("Delete record?") == mrYes) table.Delete();
+                if (!confirmDelete_ || Dialogs().Confirm("Excluir registro?") == mrYes) table.Delete();
                 break;
             case nbEdit: table.Edit(); break;
             case nbPost: table.Post(); break;
@@ -86,7 +87,9 @@ void DBNavigator::BtnClick(NavigateBtn button) {
 }
 
 void DBNavigator::UserClick(NavigateBtn button) {
-    if (Showing() && ButtonVisible(button) && ButtonEnabled(button)) BtnClick(button);
+    Application().Run([&] {
+        if (Showing() && ButtonVisible(button) && ButtonEnabled(button)) BtnClick(button);
+    });
 }
 
 // ---- DBText ----

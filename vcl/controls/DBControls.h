@@ -40,8 +40,8 @@ public:
 
     // Runs the button's table operation, then OnButtonClick (from code whatever its state).
     void BtnClick(NavigateBtn button);
-    // The user pressed the button: nothing when it is hidden or not enabled. Run it through the
-    // user-action entry.
+    // The user pressed the button, through the user-action entry: nothing when it is hidden or
+    // not enabled.
     void UserClick(NavigateBtn button);
 
     std::function<void(DBNavigator&, NavigateBtn)> OnButtonClick;
