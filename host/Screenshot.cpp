@@ -80,6 +80,7 @@ int TakeScreenshot(Suite& suite, const std::string& file) {
     const auto focusedOn = [](const char* name) {
         return [name] { return QApplication::focusWidget() && QApplication::focusWidget()->objectName() == name; };
     };
+    if (!WaitUntil([window] { return window->isActiveWindow(); }, 10000)) return fail("the main window never became active");
     if (!WaitUntil(focusedOn("medCdEmpresa"), 10000)) return fail("the company code never got the focus");
     const std::string company = FirstCompany();
     if (company.empty()) return fail("the operator may use no company");

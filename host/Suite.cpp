@@ -63,6 +63,8 @@ void Suite::ShowMainWindow() {
     vcl::qt::UserAction([this] { mainForm_->Show(); });
     QMainWindow* window = Window();
     if (!window) return;
+    window->raise();
+    window->activateWindow();
     if (auto* peer = dynamic_cast<vcl::qt::MainWindowPeer*>(window)) peer->SetMenuMergeIndex(TfrmPrincipal::kMenuMergeIndex);
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), window);
     help->setContext(Qt::ApplicationShortcut);
