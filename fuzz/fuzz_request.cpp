@@ -1,11 +1,13 @@
 // The application server's request reader and dispatcher on untrusted request bodies, against an
 // in-memory SQLite database whose entries are laid anew for every input: the reply is always a
 // well-formed JSON-RPC reply, never a crash, and never the catch-all server error, which would
-// mean that an input reached the database unchecked.
+// mean that an input reached the database unchecked; a refused call changes nothing, and no call
+// changes the entries of a company the operator was not granted.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "appserver/RpcError.h"
@@ -47,6 +49,14 @@ void ResetEntries(db::Connection& conn) {
     t.commit();
 }
 
+using Rows = std::vector<std::vector<db::Value>>;
+
+Rows Entries(db::Connection& conn, const char* company_filter) {
+    return conn.query(std::string("SELECT CDEMPRESA, CDCLIENTE, DTPREVENTR, VRPREVENTR FROM PREVENTRADA ") +
+                      company_filter + " ORDER BY CDEMPRESA, CDCLIENTE, DTPREVENTR")
+        .rows;
+}
+
 bool KnownCode(int code) {
     namespace c = appserver::code;
     const int codes[] = {c::parse_error, c::invalid_request, c::method_not_found, c::invalid_params,
@@ -68,6 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string body(reinterpret_cast<const char*>(data), size);
     db::Connection& conn = Database();
     ResetEntries(conn);
+    static const Rows initial = Entries(conn, "");
+    static const Rows not_granted = Entries(conn, "WHERE CDEMPRESA = '02'");
     const appserver::CallContext ctx(conn, "FUZZ");
 
     const json reply = appserver::handle_request(body, ctx);
@@ -83,7 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        !error["message"].get_ref<const std::string&>().empty(),
                    "error message is not a text");
         FUZZ_CHECK(KnownCode(error["code"].get<int>()), "unchecked input ended in a server error");
+        FUZZ_CHECK(Entries(conn, "") == initial, "a refused call changed entries");
     }
+    FUZZ_CHECK(Entries(conn, "WHERE CDEMPRESA = '02'") == not_granted, "entries of a company not granted changed");
     FUZZ_CHECK(json::parse(appserver::reply_text(reply), nullptr, false) == reply,
                "reply text does not read back as the reply");
     return 0;
