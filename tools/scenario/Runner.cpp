@@ -146,6 +146,8 @@ void Runner::EndOfFileChecks() {
     finding(stage_.Screen().Balanced(), "window painting was not resumed");
     finding(stage_.Dialogs().PendingAnswers() == 0, "a queued answer was never asked for");
     finding(stage_.Search().Pending() == 0, "a queued pick was never asked for");
+    if (const std::size_t left = stage_.Dialogs().Log().size() - checkedMessages_; left > 0)
+        out_ << " end        " << left << " message(s) shown were not checked\n";
 }
 
 }  // namespace scenario
