@@ -2,7 +2,7 @@
 #include "tools/scenario/Runner.h"
 
 #include <algorithm>
-#include <cctype>
+#include <optional>
 
 #include "tools/scenario/Names.h"
 #include "tools/scenario/Stage.h"
@@ -16,8 +16,6 @@
 
 namespace scenario {
 namespace {
-
-std::string SameOrSaw(bool same, const std::string& saw) { return same ? "" : "saw " + saw; }
 
 const char* StateName(vcl::DataSetState state) {
     switch (state) {
@@ -99,6 +97,7 @@ Runner::Verdict Runner::CheckFlag(const Command& command) {
     const std::string& name = command.args[0];
     const bool expected = command.args[1] == "true";
     vcl::Component* target = FindNamed(screen, name);
+    if (!target) throw NotFound("nothing named \"" + name + "\" on " + FormName(screen));
     std::optional<bool> value;
     if (auto* item = dynamic_cast<vcl::MenuItem*>(target)) {
         if (command.op == Op::ExpectEnabled) value = item->EffectiveEnabled();
@@ -110,9 +109,8 @@ Runner::Verdict Runner::CheckFlag(const Command& command) {
         if (command.op == Op::ExpectChecked)
             if (auto* radio = dynamic_cast<vcl::RadioButton*>(control)) value = radio->Checked();
     }
-    if (!target) throw NotFound("nothing named \"" + name + "\" on " + FormName(screen));
     if (!value) throw NotFound("\"" + name + "\" is not something that can be checked");
-    return {*value == expected, SameOrSaw(*value == expected, BoolName(*value))};
+    return {*value == expected, std::string("saw ") + BoolName(*value)};
 }
 
 Runner::Verdict Runner::CheckText(const std::string& name, const std::string& expected) {

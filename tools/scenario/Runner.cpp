@@ -85,9 +85,7 @@ void Runner::Execute(const Command& command) {
             Print(command, "");
             Act(command);
         }
-    } catch (const vcl::EUnscripted& e) {
-        Fail(command, e.what());
-    } catch (const std::exception& e) {
+    } catch (const std::exception& e) {  // vcl::EUnscripted among them
         Fail(command, e.what());
     }
     ReportShown();
@@ -118,8 +116,10 @@ void Runner::Print(const Command& command, const char* mark, const std::string& 
 
 void Runner::Note(const std::string& text) { out_ << "            " << text << "\n"; }
 
+// An action's line is in the transcript already; a check's is not.
 void Runner::Fail(const Command& command, const std::string& why) {
-    out_ << std::setw(4) << command.line << "  FAIL  " << why << "\n";
+    if (command.IsCheck()) Print(command, "FAIL", why);
+    else out_ << std::setw(4) << command.line << "  FAIL  " << why << "\n";
     ++tally_.failed;
 }
 

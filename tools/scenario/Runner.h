@@ -3,7 +3,6 @@
 // runs the lines that follow until it closes, as a user works in a modal dialog.
 #pragma once
 #include <cstddef>
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
