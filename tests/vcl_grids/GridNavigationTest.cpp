@@ -191,6 +191,31 @@ TEST_F(GridTest, InsertKeyStartsARowBeforeTheCurrentOne) {
     EXPECT_EQ(grid->CellText(2, 0), "bob");
 }
 
+TEST_F(GridTest, LeavingAnUntouchedNewRowLandsOnTheRowTheUserChose) {
+    // The new row stands between ann and bob; when it goes, the rows below it move up.
+    const std::vector<std::pair<const char*, std::function<void()>>> moves{
+        {"Down", [&] { Press(VK_DOWN); }},
+        {"click on bob", [&] { grid->ClickCell(2, 0); }},
+        {"Tab past the last column", [&] { Press(VK_END); Press(VK_TAB); }},
+    };
+    for (const auto& [name, move] : moves) {
+        SCOPED_TRACE(name);
+        table.Close();
+        Load({{"ann", 1}, {"bob", 2}, {"cid", 3}});
+        Press(VK_HOME);
+        Press(VK_DOWN);
+        Press(VK_INSERT);
+        ASSERT_EQ(grid->CellText(2, 0), "bob");
+        move();
+        EXPECT_EQ(table.State(), dsBrowse);
+        EXPECT_EQ(table.RowCount(), 3);
+        EXPECT_EQ(Name().AsString(), "bob");
+    }
+    Press(VK_INSERT);
+    Press(VK_UP);  // and upwards to the row shown above it
+    EXPECT_EQ(Name().AsString(), "ann");
+}
+
 TEST_F(GridTest, PageKeysMoveByVisibleRowsAndKeepTheCurrentRowShown) {
     std::vector<std::pair<std::string, double>> rows;
     for (int i = 1; i <= 12; ++i) rows.emplace_back("r" + std::to_string(i), i);

@@ -86,10 +86,17 @@ void DBGrid::PressEscape() {
 
 // ---- rows ----------------------------------------------------------------------------------
 
+// `distance` counts the rows as shown. The table posts the row it leaves, or drops a new row
+// nobody typed in; the rows below a dropped one move up, so a move down is one row shorter.
 void DBGrid::MoveRows(int distance) {
     if (!TableActive() || distance == 0) return;
     WriteCell();
-    DataSet()->MoveBy(distance);  // the table posts the row it leaves
+    if (distance > 0 && UntouchedNewRow()) {
+        CloseEditor();
+        DataSet()->Cancel();
+        --distance;
+    }
+    if (distance != 0) DataSet()->MoveBy(distance);
     CloseEditor();
     topRow_ = TopRow();
 }
