@@ -25,6 +25,10 @@ TfrmPadrao::TfrmPadrao(vcl::Component* owner)
     BuildPages();
     BuildNavigator();
     BuildMenus();
+    prdImprimir = new vcl::PrintDialog(this);
+    prdImprimir->SetName("prdImprimir");
+    psdConfigurar = new vcl::PrinterSetupDialog(this);
+    psdConfigurar->SetName("psdConfigurar");
 
     OnActivate = [this](vcl::Form&) { FormActivate(*this); };
     OnClose = [this](vcl::Form&, vcl::CloseAction& action) { FormClose(*this, action); };

@@ -9,6 +9,7 @@
 #include "vcl/controls/Form.h"
 #include "vcl/controls/Menus.h"
 #include "vcl/controls/PageControl.h"
+#include "vcl/controls/PrintDialogs.h"
 #include "vcl/controls/StdCtrls.h"
 #include "vcl/data/DataSource.h"
 #include "vcl/grids/DBGrid.h"
@@ -73,6 +74,8 @@ public:
     vcl::MenuItem* mnuFormulario;
     // Pop-up of the grid: moves through the table the navigator works on.
     vcl::PopupMenu* pmnNavegar;
+    vcl::PrintDialog* prdImprimir;
+    vcl::PrinterSetupDialog* psdConfigurar;
 
     // The derived screen's own messages, and the standard ones ("Canc", "Excl").
     TMessages msgPadrao;
