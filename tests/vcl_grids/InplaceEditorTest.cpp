@@ -17,6 +17,9 @@ struct TypingCase {
     const char* stored;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.name; }
+
 class EditorTyping : public ::testing::TestWithParam<TypingCase> {};
 
 TEST_P(EditorTyping, ShowsAndStores) {
