@@ -117,6 +117,16 @@ TEST_F(DateEdit, TypedMonthAndTimeNotKept) {
     EXPECT_EQ(edit->GetDate(), EncodeDate(2026, 3, 9) + 0.75);
 }
 
+TEST_F(DateEdit, AnEmptyEditShowsItsMask) {
+    EXPECT_EQ(edit->EditText(), "__/__/____");
+    edit->SetDayShown(false);
+    EXPECT_EQ(edit->EditText(), "__/____");
+    edit->SetDate(EncodeDate(2026, 3, 1));
+    edit->SetDate(0);
+    EXPECT_EQ(edit->EditText(), "__/____");
+    EXPECT_EQ(edit->GetDate(), 0);
+}
+
 TEST_F(DateEdit, SwitchingToMonthKeepsTheMonth) {
     edit->SetDate(EncodeDate(2025, 11, 20));
     edit->SetDayShown(false);
@@ -170,7 +180,7 @@ TEST_F(DateEdit, DateChangeOnlyForANewDateOrEmptiness) {
     edit->SetEditText("03/03/2026");  // the same date again
     edit->SetEditText("");
     edit->SetDate(EncodeDate(2026, 3, 8));
-    EXPECT_EQ(seen, (std::vector<std::string>{"Terça@03/03/2026", "@", "Domingo@08/03/2026"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Terça@03/03/2026", "@__/__/____", "Domingo@08/03/2026"}));
 }
 
 TEST_F(DateEdit, ValidDatesInTheirColour) {

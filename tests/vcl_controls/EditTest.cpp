@@ -92,6 +92,9 @@ TEST_F(EditTest, DateMaskKeepsItsLiteralsInTheText) {
     vcl::Application().PressKey(vcl::VK_BACK);
     EXPECT_EQ(masked->Text(), "01/02/20  ");
     EXPECT_EQ(masked->EditText(), "01/02/20__");
+    masked->SetEditText("");
+    EXPECT_EQ(masked->EditText(), "__/__/____");
+    EXPECT_TRUE(masked->IsBlank());
 }
 
 TEST_F(EditTest, AMaskEditWithoutMaskIsAPlainEdit) {

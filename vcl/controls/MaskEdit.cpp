@@ -18,7 +18,10 @@ std::string MaskEdit::Text() const { return IsMasked() ? mask_.StoredText(Window
 
 void MaskEdit::SetText(const std::string& text) { Edit::SetText(IsMasked() ? mask_.EditTextFor(text) : text); }
 
-void MaskEdit::SetEditText(const std::string& text) { Edit::SetText(text); }
+// An empty text shows the mask's blank positions, as an edit cleared by the user does.
+void MaskEdit::SetEditText(const std::string& text) {
+    Edit::SetText(IsMasked() && text.empty() ? mask_.EditTextFor("") : text);
+}
 
 bool MaskEdit::IsBlank() const { return IsMasked() ? mask_.IsUnfilled(WindowText()) : WindowText().empty(); }
 
