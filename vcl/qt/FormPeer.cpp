@@ -9,6 +9,7 @@
 #include "vcl/Application.h"
 #include "vcl/qt/Backend.h"
 #include "vcl/qt/Looks.h"
+#include "vcl/qt/QtDialogs.h"
 
 namespace vcl::qt {
 
@@ -174,7 +175,7 @@ void DialogFormPeer::ApplyState() { EndIfDone(); }
 
 void DialogFormPeer::Exec() {
     const vcl::Form* form = Form();
-    if (dialog_ && form && form->Modal() && form->ModalResult() == mrNone && form->Visible()) dialog_->exec();
+    if (dialog_ && form && form->Modal() && form->ModalResult() == mrNone && form->Visible()) ExecModal(*dialog_);
 }
 
 void DialogFormPeer::EndIfDone() {

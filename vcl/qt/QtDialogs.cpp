@@ -61,7 +61,7 @@ int Ask(QMessageBox::Icon icon, const std::string& text, const char* name, bool 
     const bool busy = Cursors().busy;
     Cursors().busy = false;
     ApplyCursor();
-    box.exec();
+    ExecModal(box);
     Cursors().busy = busy;
     ApplyCursor();
     return yesNo && box.clickedButton() == yes ? vcl::mrYes : vcl::mrNo;
@@ -112,6 +112,20 @@ QWidget* DialogParent() {
     if (QWidget* active = QApplication::activeModalWidget()) return active;
     if (QWidget* active = QApplication::activeWindow()) return active;
     return MainWindow();
+}
+
+int ExecModal(QDialog& dialog) {
+    const QPointer<QWidget> previous =
+        dialog.parentWidget() ? dialog.parentWidget()->window() : QApplication::activeWindow();
+    const int result = dialog.exec();
+    // Once the dialog's own window is gone (its hiding may hand the activation elsewhere).
+    QTimer::singleShot(0, [previous] {
+        if (previous && previous->isVisible() && !QApplication::activeModalWidget()) {
+            previous->activateWindow();
+            ScheduleSync();
+        }
+    });
+    return result;
 }
 
 // ---- messages ----

@@ -1,6 +1,7 @@
 // Qt implementations of the platform's dialogs: messages, Yes/No questions ("Sim"/"Não"), the error
 // report, the search lists, the find dialog, the busy animation, the painting lock and the cursor.
 #pragma once
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 
@@ -54,5 +55,9 @@ void InstallQtDialogs();
 
 // The window dialogs are shown over: the active window, else the main window.
 QWidget* DialogParent();
+
+// Runs a dialog modally; afterwards the window that was active before is active again, so the
+// focus the model keeps there is Qt's focus too, with or without a window manager.
+int ExecModal(QDialog& dialog);
 
 }  // namespace vcl::qt

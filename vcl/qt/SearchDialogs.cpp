@@ -138,7 +138,7 @@ private:
 
 std::optional<int> QtSearchDialogs::PickOne(const vcl::SearchList& list) {
     SearchDialog dialog(list, false);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (ExecModal(dialog) != QDialog::Accepted) return std::nullopt;
     return dialog.Chosen();
 }
 
@@ -146,7 +146,7 @@ std::optional<std::vector<int>> QtSearchDialogs::PickMany(const vcl::SearchList&
                                                           const std::vector<int>& marked) {
     SearchDialog dialog(list, true);
     dialog.Mark(marked);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (ExecModal(dialog) != QDialog::Accepted) return std::nullopt;
     return dialog.Marked();
 }
 
@@ -168,7 +168,7 @@ std::optional<vcl::FindRequest> QtSearchDialogs::Find(const vcl::SearchList& lis
     layout->addRow(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (ExecModal(dialog) != QDialog::Accepted) return std::nullopt;
     return vcl::FindRequest{column->currentIndex(), text->text().toStdString()};
 }
 

@@ -1,0 +1,72 @@
+// The host around the screens: module errors are shown and leave it running, F1 opens the help of
+// the active screen, the login checks the operator's password.
+#include <QMainWindow>
+#include <QTest>
+#include <QTextBrowser>
+
+#include "host/Help.h"
+#include "host/Login.h"
+#include "services/Session.h"
+#include "tests/qt/SuiteFixture.h"
+
+namespace qt_test {
+namespace {
+
+class Host : public SuiteTest {};
+
+TEST_F(Host, AModuleThatFailsIsReportedAndTheHostKeepsRunning) {
+    struct Case {
+        std::string folder, file, message;
+    };
+    const std::vector<Case> cases = {
+        {FLX_MODULE_DIR, "libpkg_nao_existe.so", "Não foi possível carregar o módulo libpkg_nao_existe.so"},
+        {FLX_MODULE_DIR, "libflx_vcl.so", "O módulo libflx_vcl.so não tem o ponto de entrada IniProc."},
+        {FLX_FAILING_MODULE_DIR, FLX_FAILING_MODULE, "Falha simulada ao abrir a tela."},
+    };
+    QAction* open = MenuAction({"Tesouraria", "Previsão de Entrada"});
+    ASSERT_NE(open, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Suite().Paths().moduleFolder = c.folder;
+        Suite().Paths().forecastModule = c.file;
+        DialogWatcher dialogs;
+        open->trigger();
+        ASSERT_TRUE(WaitFor([&] { return !dialogs.Dialogs().empty(); }));
+        EXPECT_EQ(dialogs.Dialogs()[0].name, "flxError");
+        EXPECT_TRUE(dialogs.Dialogs()[0].text.startsWith(QString::fromStdString(c.message)))
+            << dialogs.Dialogs()[0].text.toStdString();
+        EXPECT_TRUE(Suite().Window()->isVisible());
+    }
+    // The real module still opens from the same menu entry.
+    Suite().Paths() = {FLX_MODULE_DIR, FLX_HELP_DIR, "libpkg_FLX00900.so"};
+    EXPECT_NE(OpenForecast(), nullptr);
+}
+
+TEST_F(Host, F1OpensTheHelpOfTheActiveScreen) {
+    ASSERT_NE(OpenForecast(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    QTextBrowser* help = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        help = Suite().Window()->findChild<QTextBrowser*>("flxHelp");
+        return help && help->isVisible();
+    }));
+    EXPECT_EQ(help->documentTitle(), "Previsão de Entrada (FLX00900)");
+    EXPECT_TRUE(help->toPlainText().contains("Empresa"));
+    help->close();
+}
+
+TEST_F(Host, LoginChecksThePasswordAndKeepsItOnlyInTheSession) {
+    services::TSession& session = services::Session();
+    session.Logout();
+    EXPECT_FALSE(host::LogIn(Fixture::kOperator, "errada"));
+    EXPECT_FALSE(host::LogIn("ninguem", Fixture::kPassword));
+    EXPECT_FALSE(host::LogIn(Fixture::kOperator, ""));
+    EXPECT_EQ(session.OperatorCode, "");
+    EXPECT_EQ(session.OperatorPassword, "");
+    EXPECT_TRUE(host::LogIn(Fixture::kOperator, Fixture::kPassword));
+    EXPECT_EQ(session.OperatorCode, Fixture::kOperator);
+    EXPECT_EQ(session.OperatorPassword, Fixture::kPassword);
+}
+
+}  // namespace
+}  // namespace qt_test
