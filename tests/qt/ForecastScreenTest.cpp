@@ -19,6 +19,9 @@ TEST_F(ForecastScreen, ShowsTheChosenCompanyItsClientsAndTheirValues) {
     ASSERT_NE(OpenForecast(), nullptr);
     for (const char* command : {"sbtIncluir", "sbtAlterar", "sbtExcluir", "sbtConfirmar", "sbtCancelar"})
         EXPECT_FALSE(Enabled(command)) << command << " while the focus is in the filter";
+    // The closed tables' grids still title their columns with the fields' labels.
+    Grid("dbgPadrao")->grab();
+    EXPECT_EQ(Grid("dbgPadrao")->PaintedTitles(), (std::vector<QString>{"Inscrição", "Razão Social"}));
 
     ChooseCompanyAndMonth("01");
     EXPECT_EQ(Find<QLineEdit>("edtNmEmpresa")->text(), "Empresa Teste Ltda");

@@ -24,6 +24,15 @@ constexpr int kEditButtonWidth = 16;  // at 96 dpi
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+// While the table is closed its columns are bound to no field; the title still shows the label of
+// the table's field rather than the field's name.
+QString TitleOf(const vcl::DBGrid& grid, const vcl::TColumn& column) {
+    std::string title = column.TitleCaption();
+    if (!column.GetField() && title == column.FieldName() && grid.DataSet())
+        if (const vcl::Field* field = grid.DataSet()->FindField(column.FieldName())) title = field->DisplayLabel();
+    return Q(title);
+}
+
 void RaisedEdge(QPainter& p, const QRect& r) {
     p.setPen(QColor(255, 255, 255));
     p.drawLine(r.topLeft(), r.topRight());
@@ -114,7 +123,7 @@ void GridWidget::paintEvent(QPaintEvent*) {
             const QRect cell(ColumnLeft(c), frame, Scaled(columns[c].Width()) + 1, titleHeight);
             p.fillRect(cell, face);
             RaisedEdge(p, cell);
-            titles_[static_cast<size_t>(c)] = Q(columns[c].TitleCaption());
+            titles_[static_cast<size_t>(c)] = TitleOf(*grid, columns[c]);
             p.setPen(ToQColor(grid->TitleFont().Color, Qt::black));
             p.drawText(cell.adjusted(Scaled(2), 0, -Scaled(2), 0), Qt::AlignLeft | Qt::AlignVCenter,
                        titles_[static_cast<size_t>(c)]);
