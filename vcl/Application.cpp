@@ -65,7 +65,7 @@ void App::Run(const std::function<void()>& action) {
     } catch (const std::exception& e) {
         ShowError(e.what());
     } catch (...) {
-        ShowError("Unknown error");
+        ShowError("Erro desconhecido.");
     }
 }
 

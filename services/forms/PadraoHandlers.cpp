@@ -18,7 +18,9 @@ void TfrmPadrao::FormActivate(vcl::Component&) {}
 
 void TfrmPadrao::FormClose(vcl::Component&, vcl::CloseAction& Action) { Action = vcl::caFree; }
 
-void TfrmPadrao::pgcPadraoChange(vcl::Component&) { MarkActiveTab(); }
+// The menu marks are the screen's to set once its own tab-change checks have passed: a tab change
+// that a screen refuses leaves them as they were.
+void TfrmPadrao::pgcPadraoChange(vcl::Component&) {}
 
 void TfrmPadrao::mnuFolhaDadosClick(vcl::Component&) { pgcPadrao->UserSelectTab(*tshFolhaDados); }
 

@@ -66,6 +66,8 @@ TEST_F(ViewsTest, ATabChangeWithoutCompanyKeepsTheNewTabUnloadedAndPaintingGoesO
     EXPECT_THAT(Errors(), ElementsAre("Empresa deve ser informada."));
     EXPECT_EQ(s.medCdEmpresa, Focused());
     EXPECT_EQ(s.tshFormulario, s.pgcPadrao->ActivePage());
+    EXPECT_TRUE(s.mnuFolhaDados->Checked());  // the refused change leaves the marks as they were
+    EXPECT_FALSE(s.mnuFormulario->Checked());
     EXPECT_THAT(log_.Entries(), IsEmpty());
     EXPECT_FALSE(s.cdsDataData.Active());
     EXPECT_EQ(0, headless_.screen->LockDepth());

@@ -113,13 +113,10 @@ TEST_F(Padrao, BaseGeometry) {
 TEST_F(Padrao, TabMenuEntriesChangeTheTabAsAUserPickDoes) {
     vcl::Application().ClickMenuItem(*screen->mnuFormulario);
     EXPECT_EQ(screen->pgcPadrao->ActivePage(), screen->tshFormulario);
-    EXPECT_TRUE(screen->mnuFormulario->Checked());
-    EXPECT_FALSE(screen->mnuFolhaDados->Checked());
 
     vcl::Application().ClickMenuItem(*screen->mnuFormulario);  // already active: nothing
     vcl::Application().SelectTab(*screen->tshFolhaDados);      // a pick of the tab itself
     EXPECT_EQ(log, (Log{"change tshFormulario", "change tshFolhaDados"}));
-    EXPECT_TRUE(screen->mnuFolhaDados->Checked());
 }
 
 TEST_F(Padrao, ADisabledTabIsNotShownByItsMenuEntry) {

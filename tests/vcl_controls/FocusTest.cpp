@@ -140,7 +140,7 @@ TEST_F(FocusTest, WhatIsDisabledOrHiddenCannotTakeTheFocus) {
             D->SetFocus();
             ADD_FAILURE() << "no exception";
         } catch (const vcl::Exception& e) {
-            EXPECT_STREQ(e.what(), "Cannot focus a disabled or invisible window");
+            EXPECT_STREQ(e.what(), vcl::kCannotFocus);
         }
         EXPECT_EQ(form.ActiveControl(), A);
         EXPECT_TRUE(log.empty());

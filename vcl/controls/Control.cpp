@@ -9,12 +9,6 @@
 
 namespace vcl {
 
-namespace {
-
-constexpr const char* kCannotFocus = "Cannot focus a disabled or invisible window";
-
-}  // namespace
-
 // ---- Control ----
 
 Control::Control(Component* owner) : Component(owner) {}

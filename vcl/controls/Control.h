@@ -12,6 +12,10 @@
 
 namespace vcl {
 
+// What a focus move into a control that cannot take the focus raises.
+inline constexpr const char* kCannotFocus =
+    "Não é possível mover o foco para um controle desabilitado ou invisível.";
+
 class Control;
 class WinControl;
 class Form;

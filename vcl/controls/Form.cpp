@@ -11,8 +11,6 @@ namespace vcl {
 
 namespace {
 
-constexpr const char* kCannotFocus = "Cannot focus a disabled or invisible window";
-
 // Marks a control whose exit handler is running, for as long as it runs.
 class ExitingScope {
 public:

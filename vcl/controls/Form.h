@@ -28,8 +28,8 @@ public:
     // On a shown form a focus move; on a hidden one the control to focus when it is shown.
     void SetActiveControl(WinControl* control);
 
-    // The focus move (what SetFocus does). Raises vcl::Exception "Cannot focus a disabled or
-    // invisible window" when the target cannot take the focus. Exit handlers of the controls
+    // The focus move (what SetFocus does). Raises vcl::Exception with kCannotFocus when the
+    // target cannot take the focus (disabled or invisible). Exit handlers of the controls
     // and containers being left run innermost first, then enter handlers of those being
     // entered, outermost first. A handler that moves the focus ends this move. An exception
     // from a handler ends it too and passes on; if the focus is then still on this move's
