@@ -1,0 +1,95 @@
+// The Qt dialogs the screens use: the search list with its filter box, reached from the company
+// search button, and a modal form run as a modal dialog.
+#include <QDialog>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "tests/qt/SuiteFixture.h"
+#include "vcl/Application.h"
+#include "vcl/controls/Edit.h"
+#include "vcl/controls/Form.h"
+#include "vcl/controls/StdCtrls.h"
+#include "vcl/qt/Backend.h"
+
+namespace qt_test {
+namespace {
+
+class Dialogs : public SuiteTest {};
+
+// Runs `step` on the modal dialog of that name once it is up.
+void WhenModal(const QString& name, std::function<void(QWidget&)> step) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, name, step] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != name) return;
+        timer->stop();
+        timer->deleteLater();
+        step(*modal);
+    });
+    timer->start(10);
+}
+
+int ShownRows(const QTableWidget& table) {
+    int shown = 0;
+    for (int r = 0; r < table.rowCount(); ++r) shown += !table.isRowHidden(r);
+    return shown;
+}
+
+TEST_F(Dialogs, TheSearchListFiltersAsTheUserTypesAndItsChoiceFillsTheFilter) {
+    ASSERT_NE(OpenForecast(), nullptr);
+    int listed = -1, shownAfterFilter = -1;
+    WhenModal("flxSearch", [&](QWidget& dialog) {
+        auto* table = dialog.findChild<QTableWidget*>("list");
+        listed = table->rowCount();
+        QTest::keyClicks(dialog.findChild<QLineEdit*>("filter"), "teste");
+        shownAfterFilter = ShownRows(*table);
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text() == "OK") button->click();
+    });
+    QTest::mouseClick(Find<QToolButton>("btpEmpresa"), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([] { return Find<QLineEdit>("edtNmEmpresa")->text() == "Empresa Teste Ltda"; }));
+    EXPECT_EQ(listed, 2);
+    EXPECT_EQ(shownAfterFilter, 1);
+    EXPECT_EQ(Find<QLineEdit>("medCdEmpresa")->text(), "01");
+    EXPECT_TRUE(WaitFor([] { return FocusName() == "medCdEmpresa"; })) << FocusName().toStdString();
+}
+
+TEST_F(Dialogs, AModalFormRunsAsAModalDialogUntilItsResultIsSet) {
+    auto* form = new vcl::Form(&vcl::Application());
+    form->SetName("frmModal");
+    form->SetCaption("Janela modal");
+    form->SetBounds(100, 100, 300, 150);
+    auto* edit = new vcl::Edit(form);
+    edit->SetName("edtTexto");
+    edit->SetParent(form);
+    edit->SetBounds(10, 10, 120, 21);
+    auto* ok = new vcl::Button(form);
+    ok->SetName("btnOk");
+    ok->SetCaption("OK");
+    ok->SetParent(form);
+    ok->SetBounds(10, 50, 75, 25);
+    ok->OnClick = [form](vcl::Control&) { form->SetModalResult(vcl::mrOk); };
+
+    bool modal = false;
+    QString focusedInside;
+    WhenModal("frmModalWindow", [&](QWidget& dialog) {
+        modal = static_cast<QDialog&>(dialog).isModal();
+        focusedInside = FocusName();
+        host::TypeKeys("abc");
+        QTest::mouseClick(dialog.findChild<QPushButton*>("btnOk"), Qt::LeftButton);
+    });
+    int result = vcl::mrNone;
+    vcl::qt::UserAction([&] { result = form->ShowModal(); });
+    EXPECT_EQ(result, vcl::mrOk);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(focusedInside, "edtTexto");
+    EXPECT_EQ(edit->Text(), "abc");
+    EXPECT_FALSE(form->Visible());
+    EXPECT_EQ(vcl::qt::WindowOf(*form), nullptr);
+    delete form;
+}
+
+}  // namespace
+}  // namespace qt_test
