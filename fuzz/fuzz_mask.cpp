@@ -2,12 +2,14 @@
 // on the first line, the stored value on the second, and then keys: every character is typed at
 // the cursor, except \b (Backspace), DEL (Delete), \x01 (Home), \x05 (End), \x02 (left) and
 // \x06 (right). Every text the engine gives has one character per mask position, the cursor
-// stays within the text, and a stored value is stable once it went through the mask.
+// stays within the text, literals stay in place, and a stored value is stable once it went
+// through the mask.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/Check.h"
 #include "vcl/MaskText.h"
@@ -35,15 +37,27 @@ std::string TakeCharacter(std::string_view& keys) {
     return ch;
 }
 
-void CheckShape(const vcl::EditMask& mask, const vcl::EditMask::Edit& edit, const char* what) {
+std::vector<std::string> Characters(std::string_view text) {
+    std::vector<std::string> characters;
+    while (!text.empty()) characters.push_back(TakeCharacter(text));
+    return characters;
+}
+
+// `blank`: the characters of the mask's empty edit text, with every literal in place.
+void CheckShape(const vcl::EditMask& mask, const std::vector<std::string>& blank, const vcl::EditMask::Edit& edit,
+                const char* what) {
     if (mask.IsEmpty()) return;
-    FUZZ_CHECK(CodePoints(edit.text) == static_cast<std::size_t>(mask.Length()), what);
+    const auto characters = Characters(edit.text);
+    FUZZ_CHECK(characters.size() == static_cast<std::size_t>(mask.Length()), what);
     FUZZ_CHECK(edit.cursor >= 0 && edit.cursor <= mask.Length(), "cursor outside the text");
+    for (int p = 0; p < mask.Length(); ++p)
+        if (mask.IsLiteral(p)) FUZZ_CHECK(characters[p] == blank[p], "a literal was typed over");
 }
 
 void Type(const vcl::EditMask& mask, const std::string& stored, std::string_view keys) {
+    const auto blank = Characters(mask.EditTextFor(""));
     vcl::EditMask::Edit edit{mask.EditTextFor(stored), 0};
-    CheckShape(mask, edit, "edit text of a stored value has the wrong length");
+    CheckShape(mask, blank, edit, "edit text of a stored value has the wrong length");
     while (!keys.empty()) {
         const std::string key = TakeCharacter(keys);
         const int length = mask.IsEmpty() ? static_cast<int>(CodePoints(edit.text)) : mask.Length();
@@ -54,7 +68,7 @@ void Type(const vcl::EditMask& mask, const std::string& stored, std::string_view
         else if (key == "\x02") edit.cursor = std::max(edit.cursor - 1, 0);
         else if (key == "\x06") edit.cursor = std::min(edit.cursor + 1, length);
         else if (auto typed = mask.Type(edit.text, edit.cursor, key)) edit = *typed;
-        CheckShape(mask, edit, "typing changed the length of the edit text");
+        CheckShape(mask, blank, edit, "typing changed the length of the edit text");
     }
     const std::string once = mask.StoredText(edit.text);
     FUZZ_CHECK(mask.StoredText(mask.EditTextFor(once)) == once, "a stored value changes through its edit text");
