@@ -52,6 +52,8 @@ bool WaitUntil(const std::function<bool()>& done, int milliseconds) {
     while (!done()) {
         if (clock.elapsed() > milliseconds) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        // Outside a running event loop windows taken away later would otherwise stay.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QThread::msleep(5);
     }
     return true;

@@ -56,6 +56,21 @@ TEST_F(Dialogs, TheSearchListFiltersAsTheUserTypesAndItsChoiceFillsTheFilter) {
     EXPECT_TRUE(WaitFor([] { return FocusName() == "medCdEmpresa"; })) << FocusName().toStdString();
 }
 
+TEST_F(Dialogs, TheQuestionAnswersSimWithSixAndNaoWithSeven) {
+    for (const auto& [button, answer] : {std::pair{"Não", vcl::mrNo}, std::pair{"Sim", vcl::mrYes}}) {
+        QStringList buttons;
+        WhenModal("flxConfirm", [&, pick = QString(button)](QWidget& box) {
+            for (QPushButton* b : box.findChildren<QPushButton*>()) buttons << b->text();
+            for (QPushButton* b : box.findChildren<QPushButton*>())
+                if (b->text() == pick) b->click();
+        });
+        EXPECT_EQ(vcl::Dialogs().Confirm("Confirma a exclusão?"), answer);
+        buttons.sort();
+        EXPECT_EQ(buttons, (QStringList{"Não", "Sim"}));
+    }
+    EXPECT_EQ(vcl::mrYes, 6);
+}
+
 TEST_F(Dialogs, AModalFormRunsAsAModalDialogUntilItsResultIsSet) {
     auto* form = new vcl::Form(&vcl::Application());
     form->SetName("frmModal");

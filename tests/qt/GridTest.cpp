@@ -1,0 +1,79 @@
+// The Qt grid on a small form of its own: the cell editor drawn with the field's edit mask as the
+// user types, Esc throwing the typing away, and the ellipsis button of a column that asks for one.
+#include <QTest>
+
+#include "tests/qt/SuiteFixture.h"
+#include "vcl/Application.h"
+#include "vcl/data/ClientDataSet.h"
+#include "vcl/data/DataSource.h"
+#include "vcl/grids/DBGrid.h"
+#include "vcl/qt/Backend.h"
+
+namespace qt_test {
+namespace {
+
+// An MDI child with one grid over three dated rows.
+class GridForm : public vcl::Form {
+public:
+    GridForm() : vcl::Form(&vcl::Application()) {
+        SetName("frmGrade");
+        SetCaption("Grade");
+        SetFormStyle(vcl::fsMDIChild);
+        SetBounds(10, 10, 420, 200);
+        table.AddField("DATA", vcl::FieldType::DateTime).SetEditMask("!99/99/9999;1;_");
+        table.AddField("NOME", vcl::FieldType::String, 30);
+        table.LoadFromPacket(vcl::DataPacket{table.FieldDefs(),
+                                             {{46388.0, std::string("Ana")}, {46390.0, std::string("Bia")},
+                                              {46392.0, std::string("Caio")}}});
+        source.SetDataSet(&table);
+        grid = new vcl::DBGrid(this);
+        grid->SetName("dbgGrade");
+        grid->SetParent(this);
+        grid->SetBounds(0, 0, 400, 150);
+        grid->Columns().Add("DATA").SetWidth(90);
+        grid->Columns().Add("NOME").SetButtonStyle(vcl::cbsEllipsis);
+        grid->SetDataSource(&source);
+        grid->OnEditButtonClick = [this](vcl::Control&) { ++editButtonClicks; };
+    }
+    ~GridForm() override { grid->SetDataSource(nullptr); }
+
+    vcl::ClientDataSet table{"cdsGrade"};
+    vcl::DataSource source;
+    vcl::DBGrid* grid;
+    int editButtonClicks = 0;
+};
+
+class Grid : public SuiteTest {};
+
+TEST_F(Grid, DrawsTheCellEditorWithTheFieldsMaskAndTheEllipsisButtonOfItsColumn) {
+    auto* form = new GridForm;
+    vcl::qt::UserAction([form] { form->Show(); });
+    vcl::qt::GridWidget* grid = SuiteTest::Grid("dbgGrade");
+    ASSERT_NE(grid, nullptr);
+    const QString firstDate = Cell("dbgGrade", 0, 0);
+    EXPECT_EQ(firstDate, "01/01/2027");
+
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(0, 0).center());
+    ASSERT_TRUE(WaitFor([] { return FocusName() == "dbgGrade"; })) << FocusName().toStdString();
+    host::TypeKeys("1");
+    EXPECT_EQ(Cell("dbgGrade", 0, 0), "1_/__/____");
+    host::TypeKeys("50");
+    EXPECT_EQ(Cell("dbgGrade", 0, 0), "15/0_/____");
+    SaveScreenshot("grid-typing-a-date");
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(Cell("dbgGrade", 0, 0), firstDate);
+
+    // The name column asks for the ellipsis button: it shows on the current cell and raises the
+    // edit-button event.
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(1, 1).center());
+    EXPECT_EQ(form->grid->SelectedIndex(), 1);
+    EXPECT_EQ(form->table.RecNo(), 2);
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->EditButtonRect(1, 1).center());
+    EXPECT_EQ(form->editButtonClicks, 1);
+    SaveScreenshot("grid-ellipsis");
+    vcl::qt::UserAction([form] { form->Close(); });  // an MDI child minimises on close
+    delete form;
+}
+
+}  // namespace
+}  // namespace qt_test
