@@ -210,26 +210,26 @@ SplitterPeer::SplitterPeer(vcl::Splitter& splitter, ContainerPeer* parent)
 }
 
 bool SplitterPeer::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
+    // Only the mouse is read here: other events also come while the control is being destroyed.
+    if (watched != Widget() || !mouse || !Control()) return ControlPeer::eventFilter(watched, event);
     auto* splitter = static_cast<vcl::Splitter*>(Control());
-    if (watched != Widget() || !splitter) return ControlPeer::eventFilter(watched, event);
     const bool vertical = splitter->Align() == alTop || splitter->Align() == alBottom;
-    const auto at = [vertical](QEvent* e) {
-        const QPointF p = static_cast<QMouseEvent*>(e)->globalPosition();
-        return static_cast<int>(vertical ? p.y() : p.x());
-    };
-    switch (event->type()) {
-        case QEvent::MouseButtonPress: pressedAt_ = at(event); return true;
+    const QPointF global = static_cast<QMouseEvent*>(event)->globalPosition();
+    const int at = static_cast<int>(vertical ? global.y() : global.x());
+    switch (type) {
+        case QEvent::MouseButtonPress: pressedAt_ = at; return true;
         case QEvent::MouseMove: {
             if (pressedAt_ < 0) return false;
-            const int delta = Unscaled(at(event) - pressedAt_);
+            const int delta = Unscaled(at - pressedAt_);
             if (delta != 0) {
-                pressedAt_ = at(event);
+                pressedAt_ = at;
                 UserAction([splitter, delta] { splitter->MoveBy(delta); });
             }
             return true;
         }
-        case QEvent::MouseButtonRelease: pressedAt_ = -1; return true;
-        default: return false;
+        default: pressedAt_ = -1; return true;
     }
 }
 

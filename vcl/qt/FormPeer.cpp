@@ -91,6 +91,7 @@ void FormPeer::UserClose() {
 
 MdiFormPeer::MdiFormPeer(vcl::Form& form, QMdiArea& area) : FormPeer(form, new FormView) {
     sub_ = area.addSubWindow(View());
+    frameObject_ = sub_;
     sub_->setAttribute(Qt::WA_DeleteOnClose, false);
     sub_->setObjectName(QString::fromStdString(form.Name()) + "Window");
     sub_->installEventFilter(this);
@@ -129,7 +130,7 @@ void MdiFormPeer::ApplyState() {
 }
 
 bool MdiFormPeer::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == sub_) {
+    if (IsFrame(watched)) {
         if (event->type() == QEvent::Close && Form()) {
             event->ignore();
             UserClose();
@@ -152,6 +153,7 @@ void MdiFormPeer::Dispose() {
 DialogFormPeer::DialogFormPeer(vcl::Form& form, QWidget* parentWindow, bool modal)
     : FormPeer(form, new FormView), modal_(modal) {
     dialog_ = new QDialog(parentWindow);
+    frameObject_ = dialog_;
     dialog_->setModal(modal);
     dialog_->setObjectName(QString::fromStdString(form.Name()) + "Window");
     auto* layout = new QVBoxLayout(dialog_);
@@ -185,7 +187,7 @@ void DialogFormPeer::EndIfDone() {
 }
 
 bool DialogFormPeer::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == dialog_ && event->type() == QEvent::Close && Form()) {
+    if (IsFrame(watched) && event->type() == QEvent::Close && Form()) {
         event->ignore();
         UserClose();
         return true;

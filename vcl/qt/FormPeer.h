@@ -49,6 +49,10 @@ protected:
     void ClientResized(const QSize& size);
     // The user asked to close the window: the form decides.
     void UserClose();
+    // The frame's events this peer watches; compared by address only, since they also come while
+    // the frame is being destroyed.
+    bool IsFrame(const QObject* watched) const { return watched == frameObject_; }
+    QObject* frameObject_ = nullptr;
     bool applying_ = false;
 
 private:

@@ -32,6 +32,7 @@ MainWindowPeer::MainWindowPeer(vcl::Form& mainForm) : form_(&mainForm), area_(ne
         });
     Apply(vcl::Change::Bounds);
     Apply(vcl::Change::Text);
+    mainMenu_ = PeerOfMenu(mainForm.Menu());
     FillMenuBar();
     Apply(vcl::Change::Visible);
 }
@@ -49,7 +50,8 @@ void MainWindowPeer::Apply(vcl::Change what) {
         case vcl::Change::Visible: setVisible(form_->Visible()); break;
         case vcl::Change::State:
             if (form_->WindowState() == wsMaximized) showMaximized();
-            FillMenuBar();  // a new main menu may have been set
+            mainMenu_ = PeerOfMenu(form_->Menu());  // a new main menu may have been set
+            FillMenuBar();
             break;
         default: break;
     }
@@ -63,10 +65,12 @@ void MainWindowPeer::SetMenuMergeIndex(int index) {
 void MainWindowPeer::MergeMenu(vcl::Form* child) {
     if (child == child_) return;
     child_ = child;
+    childMenu_ = child ? PeerOfMenu(child->Menu()) : nullptr;
     childObservation_.reset();
     if (child_)
         childObservation_ = std::make_unique<Observation>(*child_, [](vcl::Change) {}, [this] {
             child_ = nullptr;
+            childMenu_ = nullptr;
             FillMenuBar();
         });
     FillMenuBar();
@@ -83,9 +87,9 @@ void MainWindowPeer::FillMenuBar() {
     QMenuBar* bar = menuBar();
     bar->clear();
     std::vector<QAction*> main;
-    if (MenuPeer* peer = form_ ? PeerOfMenu(form_->Menu()) : nullptr) main = peer->Actions();
+    if (mainMenu_ && mainMenu_->Menu()) main = mainMenu_->Actions();
     std::vector<QAction*> child;
-    if (MenuPeer* peer = child_ ? PeerOfMenu(child_->Menu()) : nullptr) child = peer->Actions();
+    if (childMenu_ && childMenu_->Menu()) child = childMenu_->Actions();
     const auto split = static_cast<std::ptrdiff_t>(std::min<size_t>(static_cast<size_t>(std::max(mergeIndex_, 0)), main.size()));
     for (auto it = main.begin(); it != main.begin() + split; ++it) bar->addAction(*it);
     for (QAction* action : child) bar->addAction(action);

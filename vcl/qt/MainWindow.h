@@ -36,6 +36,9 @@ private:
     QMdiArea* area_;
     int mergeIndex_ = 0;
     vcl::Form* child_ = nullptr;
+    // The menus shown, taken when the forms were alive: a form being destroyed is asked nothing.
+    MenuPeer* mainMenu_ = nullptr;
+    MenuPeer* childMenu_ = nullptr;
     std::unique_ptr<Observation> childObservation_;
     std::map<vcl::MainMenu*, std::unique_ptr<MenuPeer>> menus_;
     std::unique_ptr<Observation> observation_;
