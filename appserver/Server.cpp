@@ -24,7 +24,7 @@ public:
     void widen_backlog() { ::listen(svr_sock_, SOMAXCONN); }
 };
 
-// Set while this worker owes the reply of a call it counted; the logger, which runs once the
+// Set while this worker owes the reply of a request it counted; the logger, which runs once the
 // reply is written, settles it.
 thread_local bool reply_pending = false;
 
@@ -51,6 +51,21 @@ Server::Server(const ServerOptions& options)
     http.set_payload_max_length(max_body_bytes);
 
     const std::string path = std::string("/rpc/") + server_object;
+    // A call counts as under way from the moment its headers are read, before its body arrives,
+    // so that a stop waits for a change set still being received. A client that asks before
+    // sending its body is counted when it is told to go on.
+    http.set_expect_100_continue_handler([this](const httplib::Request&, httplib::Response&) {
+        begin_request();
+        return 100;
+    });
+    http.set_pre_routing_handler([this](const httplib::Request&, httplib::Response& res) {
+        if (begin_request()) return httplib::Server::HandlerResponse::Unhandled;
+        res.status = 503;
+        send_json(res, error_reply(nullptr, code::server_error,
+                                   "O servidor de aplicação está sendo encerrado. "
+                                   "Tente novamente em instantes."));
+        return httplib::Server::HandlerResponse::Handled;
+    });
     http.Post(path, [this](const httplib::Request& req, httplib::Response& res) {
         const HttpReply reply = serve_rpc(req.get_header_value("Authorization"), req.body);
         res.status = reply.status;
@@ -92,16 +107,18 @@ void Server::check_database() {
     }
 }
 
-Server::HttpReply Server::serve_rpc(const std::string& authorization, const std::string& body) {
-    {
-        std::lock_guard lock(calls_mutex_);
-        if (stopping_)
-            return {503, reply_text(error_reply(nullptr, code::server_error,
-                                                "O servidor de aplicação está sendo encerrado. "
-                                                "Tente novamente em instantes."))};
-        ++calls_running_;
-    }
+bool Server::begin_request() {
+    std::lock_guard lock(calls_mutex_);
+    // Already counted: told to send its body, or a former request of this worker whose reply
+    // could not be written and so was never settled.
+    if (reply_pending) return true;
+    if (stopping_) return false;
+    ++calls_running_;
     reply_pending = true;
+    return true;
+}
+
+Server::HttpReply Server::serve_rpc(const std::string& authorization, const std::string& body) {
     try {
         auto conn = pool_.acquire();
         const auto credentials = parse_basic_auth(authorization);
@@ -125,6 +142,11 @@ int Server::bind() {
 }
 
 void Server::run() { http_->listen_after_bind(); }
+
+bool Server::stopping() {
+    std::lock_guard lock(calls_mutex_);
+    return stopping_;
+}
 
 void Server::stop() {
     std::unique_lock lock(calls_mutex_);

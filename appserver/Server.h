@@ -36,6 +36,8 @@ public:
     // From another thread: takes no new calls, and returns once the replies of the calls under
     // way are written. Idle keep-alive connections are not waited for.
     void stop();
+    // Whether stop() has been called.
+    bool stopping();
 
 private:
     // Refuses to start on a database that cannot be reached or has no forecast table.
@@ -44,7 +46,9 @@ private:
         int status;
         std::string body;  // empty for 401: nothing but the status
     };
-    // Counts the call as under way until the logger sees its reply written.
+    // Counts a request as under way until the logger sees its reply written; false when the
+    // server is stopping and takes no new request.
+    bool begin_request();
     HttpReply serve_rpc(const std::string& authorization, const std::string& body);
 
     ServerOptions options_;

@@ -80,18 +80,21 @@ int main(int argc, char** argv) {
         const int port = server.bind();
         // On a stop signal: answer the calls under way, then leave at once. Idle keep-alive
         // connections and the worker threads waiting on them are not worth waiting for.
-        std::thread([&] {
+        std::thread stopper([&] {
             int signal = 0;
             sigwait(&stop_signals, &signal);
             server.stop();
             std::cout.flush();
             std::cerr.flush();
             std::_Exit(0);
-        }).detach();
+        });
         std::cout << "listening on " << options.host << ":" << port << std::endl;
         server.run();
+        // Stopping closes the listening socket, which ends run(): the stopper ends the process
+        // once the calls under way are answered.
+        if (server.stopping()) stopper.join();
         std::cerr << "flx-appserver: the listening socket failed" << std::endl;
-        return 1;
+        std::_Exit(1);
     } catch (const std::exception& e) {
         std::cerr << "flx-appserver: " << e.what() << std::endl;
         return 1;

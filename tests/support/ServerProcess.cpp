@@ -65,8 +65,16 @@ ServerProcess::~ServerProcess() {
 }
 
 int ServerProcess::stop() {
+    terminate();
+    return wait();
+}
+
+void ServerProcess::terminate() {
+    if (running()) ::kill(pid_, SIGTERM);
+}
+
+int ServerProcess::wait() {
     if (!running()) return -1;
-    ::kill(pid_, SIGTERM);
     int status = 0;
     waitpid(pid_, &status, 0);
     pid_ = -1;

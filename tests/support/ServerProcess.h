@@ -17,6 +17,9 @@ public:
     int port() const { return port_; }
     // Sends SIGTERM and waits; gives the exit status as waitpid reports it.
     int stop();
+    // Sends SIGTERM without waiting; wait() then gives the exit status.
+    void terminate();
+    int wait();
     // SIGKILL, no chance to finish anything.
     void kill();
     bool running() const { return pid_ > 0; }
