@@ -25,7 +25,7 @@ std::string read_code(const nlohmann::json& value, int size, const std::string& 
 db::Date read_ole_date(const nlohmann::json& value, const std::string& what) {
     if (!value.is_number()) invalid_params(what + " deve ser uma data.");
     auto date = date_from_ole(value.get<double>());
-    if (!date) invalid_params(what + " não é uma data válida.");
+    if (!date) throw RpcError(code::rule_refused, what + " não é uma data válida.");
     return *date;
 }
 
@@ -49,7 +49,8 @@ db::Date Arguments::date(std::size_t i) const {
 db::Date Arguments::date_text(std::size_t i) const {
     if (!params_[i].is_string()) invalid_params("A data deve ser um texto dd/mm/aaaa.");
     auto date = date_from_text(params_[i].get<std::string>());
-    if (!date) invalid_params("A data informada não é uma data válida (dd/mm/aaaa).");
+    if (!date)
+        throw RpcError(code::rule_refused, "A data informada não é uma data válida (dd/mm/aaaa).");
     return *date;
 }
 

@@ -15,7 +15,8 @@ std::size_t text_length(const std::string& utf8);
 
 // A code: text of at most `size` characters, no control characters. Throws invalid params.
 std::string read_code(const nlohmann::json& value, int size, const std::string& what);
-// An OLE date number, its day part taken.
+// An OLE date number, its day part taken. A number that is no date in the accepted years is
+// refused as an invalid date, a rule refusal; anything but a number as invalid params.
 db::Date read_ole_date(const nlohmann::json& value, const std::string& what);
 
 class Arguments {
@@ -26,7 +27,7 @@ public:
     std::string company(std::size_t i) const;
     std::string client(std::size_t i) const;
     db::Date date(std::size_t i) const;       // an OLE date number
-    db::Date date_text(std::size_t i) const;  // "dd/mm/yyyy"
+    db::Date date_text(std::size_t i) const;  // "dd/mm/yyyy", refused like a date number
     const nlohmann::json& raw(std::size_t i) const { return params_[i]; }
 
 private:

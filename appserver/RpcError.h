@@ -11,7 +11,7 @@ constexpr int invalid_request = -32600;   // JSON, but not a request
 constexpr int method_not_found = -32601;
 constexpr int invalid_params = -32602;    // wrong number or type of arguments, malformed change set
 constexpr int server_error = -32000;      // anything else; the text carries no internal detail
-constexpr int rule_refused = -32001;      // duplicate, unknown company or client, value not above zero
+constexpr int rule_refused = -32001;      // duplicate, unknown company or client, value not above zero, date invalid
 constexpr int conflict = -32002;          // the row changed or vanished since it was loaded
 constexpr int company_not_granted = -32003;
 }  // namespace code

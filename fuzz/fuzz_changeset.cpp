@@ -57,7 +57,8 @@ void ServerReader(std::string_view text) {
     try {
         changes = appserver::read_change_set(json);
     } catch (const appserver::RpcError& e) {
-        FUZZ_CHECK(e.code() == appserver::code::invalid_params, "a malformed change set refused with another code");
+        FUZZ_CHECK(e.code() == appserver::code::invalid_params || e.code() == appserver::code::rule_refused,
+                   "a malformed change set refused with another code");
         return;
     }
     for (const auto& change : changes) {
