@@ -83,6 +83,9 @@ const nlohmann::json& member(const nlohmann::json& change, const char* name) {
 }  // namespace
 
 double round_cents(double value) {
+    // Below half a cent the value is zero; this also keeps the shortest text of the tiniest
+    // numbers (hundreds of zeros) out of the buffer below.
+    if (std::fabs(value) < 0.005) return 0.0;
     char text[64];
     const auto [end, ec] = std::to_chars(text, text + sizeof text, std::fabs(value),
                                          std::chars_format::fixed);

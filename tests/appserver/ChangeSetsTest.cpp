@@ -72,6 +72,8 @@ TEST_P(ChangeSets, ASetWhoseLastRowFailsLeavesTheDatabaseAsItWas) {
          "Valor deve ser maior que zero."},
         {"value rounding to zero", insert(entry_row("01", "C002", ole::jun05, 0.004)), -32001,
          "Valor deve ser maior que zero."},
+        {"tiny value", insert(entry_row("01", "C002", ole::jun05, 1e-300)), -32001,
+         "Valor deve ser maior que zero."},
         {"negative value", update(entry_row("01", "C003", ole::jun05, 50), entry_row("01", "C003", ole::jun05, -3)),
          -32001, "Valor deve ser maior que zero."},
         {"stale original", update(entry_row("01", "C003", ole::jun05, 51), entry_row("01", "C003", ole::jun05, 60)),
