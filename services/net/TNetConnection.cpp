@@ -2,6 +2,7 @@
 #include "services/net/TNetConnection.h"
 #include <httplib.h>
 #include "services/Session.h"
+#include "services/net/CallWaiter.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Exceptions.h"
 
@@ -51,7 +52,7 @@ void TNetConnection::Open() {
     const auto& session = Session();
     if (!session.OperatorCode.empty())
         client->set_basic_auth(session.OperatorCode, session.OperatorPassword);
-    const auto res = client->Options(Path().c_str());
+    const auto res = WaitForResult([&] { return client->Options(Path().c_str()); });
     if (!res)
         return Fail("Não foi possível conectar ao servidor de aplicação em " + where + ".");
     if (res->status == 404)
@@ -85,7 +86,8 @@ nlohmann::json TNetConnection::Call(const std::string& method, const nlohmann::j
     const nlohmann::json request = {
         {"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}};
     if (const auto& observer = call_observer()) observer(method, params);
-    const auto res = client_->Post(Path().c_str(), request.dump(), "application/json");
+    const auto res = WaitForResult(
+        [&] { return client_->Post(Path().c_str(), request.dump(), "application/json"); });
     if (!res) {
         Close();
         return failure_reply(id, unreachable);
