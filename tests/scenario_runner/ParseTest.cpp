@@ -17,6 +17,8 @@ struct GoodLine {
     std::string source;
 };
 
+void PrintTo(const GoodLine& c, std::ostream* os) { *os << c.line; }
+
 class GoodLineTest : public ::testing::TestWithParam<GoodLine> {};
 
 TEST_P(GoodLineTest, IsUnderstood) {
@@ -53,6 +55,8 @@ struct BadLine {
     std::string line;
     std::string error;
 };
+
+void PrintTo(const BadLine& c, std::ostream* os) { *os << c.line; }
 
 class BadLineTest : public ::testing::TestWithParam<BadLine> {};
 
@@ -105,6 +109,8 @@ struct KeyCase {
     std::optional<vcl::Word> key;
     vcl::ShiftState shift;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class KeyNameTest : public ::testing::TestWithParam<KeyCase> {};
 

@@ -165,14 +165,28 @@ expect field cdsClientes CDCLIENTE "C001"
 expect focus dbgClientes.NRINSJURCLIE
 click dbgClientes.button
 expect text edtNome "reticências"
+cell dbgClientes 1 NMRAZSOCCLIE
+focus edtNome
+focus dbgClientes           # the grid keeps its current cell
+expect focus dbgClientes.NMRAZSOCCLIE
+expect focus dbgClientes
+expect focus dbgClientes.NRINSJURCLIE
+expect field cdsClientes CDCLIENTE "C002"
 dump dbgClientes
+dump cdsClientes
+dump focus
 dump calls
 reset calls
 expect calls GetClienteCliente 0
 expect busy 6 0
 )scn");
-    ExpectAllPass(outcome, 19);
-    EXPECT_THAT(outcome.transcript, HasSubstr("> 11144477735 | Maria Souza"));
+    EXPECT_EQ(22, outcome.tally.passed) << outcome.transcript;
+    EXPECT_EQ(1, outcome.tally.failed);
+    EXPECT_THAT(outcome.transcript,
+                HasSubstr("FAIL  expect focus dbgClientes.NRINSJURCLIE: saw dbgClientes.NMRAZSOCCLIE"));
+    EXPECT_THAT(outcome.transcript, HasSubstr("> 04252011000110 | Lojas Gama Ltda"));
+    EXPECT_THAT(outcome.transcript, HasSubstr("state browse, 2 row(s)"));
+    EXPECT_THAT(outcome.transcript, HasSubstr("            dbgClientes.NMRAZSOCCLIE\n"));
     EXPECT_THAT(outcome.transcript, HasSubstr("GetClienteCliente 1"));
 }
 
@@ -238,12 +252,18 @@ expect text edtNome "Azul"
 pick none
 click btnBuscar
 expect text edtNome "cancelado"
+pick Verde,1                # a list search takes one row per value, in that order
+click btnListar
+expect text edtNome "Verde,Azul"
+pick none
+click btnListar
+expect text edtNome "cancelado"
 click btnPerguntar
 pick Roxo
 click btnBuscar
 dump messages
 )scn");
-    EXPECT_EQ(7, outcome.tally.passed) << outcome.transcript;
+    EXPECT_EQ(9, outcome.tally.passed) << outcome.transcript;
     EXPECT_EQ(2, outcome.tally.failed);
     EXPECT_THAT(outcome.transcript, HasSubstr("question \"Continua?\", answered yes"));
     EXPECT_THAT(outcome.transcript, HasSubstr("FAIL  No answer scripted for the question \"Continua?\""));

@@ -10,6 +10,9 @@
 #include "vcl/data/Packet.h"
 
 namespace flx_test {
+namespace {
+const vcl::SearchList kCores{"Cores", {"Código", "Nome"}, {{"1", "Azul"}, {"2", "Verde"}}};
+}  // namespace
 
 template <class T>
 T* TfrmTeste::Add(vcl::WinControl* parent, const std::string& name, const std::string& text) {
@@ -36,6 +39,7 @@ TfrmTeste::TfrmTeste(vcl::Component* owner, bool withReport) : vcl::Form(owner),
     btnCarregar = Add<vcl::Button>(this, "btnCarregar", "Carregar");
     btnPerguntar = Add<vcl::Button>(this, "btnPerguntar", "Perguntar");
     btnBuscar = Add<vcl::Button>(this, "btnBuscar", "Buscar");
+    btnListar = Add<vcl::Button>(this, "btnListar", "Listar");
     btnEnviar = Add<vcl::Button>(this, "btnEnviar", "Enviar");
     btnHoje = Add<vcl::Button>(this, "btnHoje", "Hoje");
     btnTravar = Add<vcl::Button>(this, "btnTravar", "Travar");
@@ -100,9 +104,15 @@ TfrmTeste::TfrmTeste(vcl::Component* owner, bool withReport) : vcl::Form(owner),
         vcl::Dialogs().ShowMessage(vcl::Dialogs().Confirm("Continua?") == vcl::mrYes ? "Sim" : "Não");
     };
     btnBuscar->OnClick = [this](vcl::Control&) {
-        const vcl::SearchList list{"Cores", {"Código", "Nome"}, {{"1", "Azul"}, {"2", "Verde"}}};
-        const auto row = vcl::SearchDialogs().PickOne(list);
-        edtNome->SetText(row ? list.rows[*row][1] : "cancelado");
+        const auto row = vcl::SearchDialogs().PickOne(kCores);
+        edtNome->SetText(row ? kCores.rows[*row][1] : "cancelado");
+    };
+    btnListar->OnClick = [this](vcl::Control&) {
+        const auto rows = vcl::SearchDialogs().PickMany(kCores, {});
+        std::string names = rows ? "" : "cancelado";
+        for (int row : rows.value_or(std::vector<int>{}))
+            names += (names.empty() ? "" : ",") + kCores.rows[row][1];
+        edtNome->SetText(names);
     };
     btnHoje->OnClick = [this](vcl::Control&) { lblHoje->SetCaption(vcl::DateToStr(vcl::Date())); };
     btnTravar->OnClick = [](vcl::Control&) { vcl::Screen().LockPainting(); };

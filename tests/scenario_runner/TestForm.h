@@ -24,6 +24,7 @@ public:
     vcl::Button* btnCarregar;  // loads the clients of company 01 in June 2026 (busy kind 6)
     vcl::Button* btnPerguntar; // asks "Continua?" and shows "Sim" or "Não"
     vcl::Button* btnBuscar;    // a search list of colours; the pick goes into edtNome
+    vcl::Button* btnListar;    // the same list to mark several colours; their names go into edtNome
     vcl::Button* btnEnviar;    // sends the items' change set with SetDataCliente
     vcl::Button* btnHoje;      // shows today in lblHoje
     vcl::Button* btnTravar;    // suspends painting and never resumes it

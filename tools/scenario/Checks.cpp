@@ -89,7 +89,9 @@ Runner::Verdict Runner::CheckFocus(const std::string& expected) {
     // The named control must exist, so that a misspelt name is not taken for a wrong focus.
     Require<vcl::WinControl>(screen, expected.substr(0, expected.find('.')), "control");
     const std::string focus = FocusName(screen);
-    return {SameName(focus, expected), "saw " + focus};
+    // A grid named without a field has the focus whichever of its columns is selected.
+    const bool withField = expected.find('.') != std::string::npos;
+    return {SameName(withField ? focus : focus.substr(0, focus.find('.')), expected), "saw " + focus};
 }
 
 Runner::Verdict Runner::CheckFlag(const Command& command) {
