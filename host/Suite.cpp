@@ -7,9 +7,11 @@
 #include "host/Glyphs.h"
 #include "services/DBGeral.h"
 #include "services/Session.h"
+#include "services/net/CallWaiter.h"
 #include "services/components/DateEditPlus.h"
 #include "vcl/Application.h"
 #include "vcl/Exceptions.h"
+#include "vcl/qt/Await.h"
 #include "vcl/qt/Backend.h"
 #include "vcl/qt/Controls.h"
 #include "vcl/qt/MainWindow.h"
@@ -34,6 +36,8 @@ QMdiArea* Area() {
 
 Suite::Suite(SuitePaths paths) : paths_(std::move(paths)) {
     vcl::qt::Install();
+    // Server calls run beside the window, which keeps painting while they last.
+    services::SetCallWaiter(vcl::qt::AwaitInBackground);
     vcl::qt::SetGlyphProvider(SuiteGlyph);
     vcl::qt::AddPeerFactory(DateEditPeer);
     mainForm_ = new TfrmPrincipal(&vcl::Application());

@@ -43,6 +43,7 @@ struct BackendState {
     InputFilter* filter = nullptr;
     bool syncPending = false;
     bool syncing = false;
+    int holds = 0;
 };
 
 BackendState& State() {
@@ -168,10 +169,18 @@ void Install() {
 }
 
 void UserAction(const std::function<void()>& action) {
+    if (State().holds > 0) {
+        ScheduleSync();
+        return;
+    }
     vcl::Application().Run(action);
     SyncNow();
     if (vcl::Application().Terminated()) QCoreApplication::quit();
 }
+
+UserActionsHeld::UserActionsHeld() { ++State().holds; }
+
+UserActionsHeld::~UserActionsHeld() { --State().holds; }
 
 void ScheduleSync() {
     BackendState& state = State();

@@ -19,8 +19,21 @@ namespace vcl::qt {
 void Install();
 
 // Runs a user action through the platform's entry (which shows its errors), then brings Qt in
-// line: new windows, the active window, merged menus and the focus.
+// line: new windows, the active window, merged menus and the focus. While user actions are held
+// it runs nothing.
 void UserAction(const std::function<void()>& action);
+
+// While a guard lives (the program waits for a server call, or paints the busy animation in the
+// middle of an action), no user action starts. The user's keys and clicks are not lost: they stay
+// queued until the wait is over. What else would start an action meanwhile (the window manager
+// resizing a maximized screen) is let go, and Qt is brought in line with the model afterwards.
+class UserActionsHeld {
+public:
+    UserActionsHeld();
+    ~UserActionsHeld();
+    UserActionsHeld(const UserActionsHeld&) = delete;
+    UserActionsHeld& operator=(const UserActionsHeld&) = delete;
+};
 // Brings Qt in line once control is back in the event loop (coalesced).
 void ScheduleSync();
 void SyncNow();

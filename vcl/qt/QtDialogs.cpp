@@ -67,45 +67,6 @@ int Ask(QMessageBox::Icon icon, const std::string& text, const char* name, bool 
     return yesNo && box.clickedButton() == yes ? vcl::mrYes : vcl::mrNo;
 }
 
-// The busy animation: a box with a turning arc and what is being done.
-class BusyWidget : public QWidget {
-public:
-    explicit BusyWidget(QWidget* parent) : QWidget(parent, parent ? Qt::Widget : Qt::ToolTip) {
-        setObjectName("flxBusy");
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        resize(Scaled(180), Scaled(64));
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-            frame_ = (frame_ + 1) % 12;
-            update();
-        });
-        timer_.start(80);
-    }
-    void SetKind(int kind) {
-        text_ = kind == 6 ? "Carregando..." : kind == 1 ? "Gravando..." : "Aguarde...";
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QColor(128, 128, 128));
-        p.setBrush(QColor(255, 255, 225));
-        p.drawRoundedRect(rect().adjusted(0, 0, -1, -1), 6, 6);
-        const int d = height() - Scaled(24);
-        const QRect arc(Scaled(12), Scaled(12), d, d);
-        p.setPen(QPen(QColor(0, 120, 215), Scaled(4)));
-        p.drawArc(arc, -frame_ * 30 * 16, 270 * 16);
-        p.setPen(Qt::black);
-        p.drawText(rect().adjusted(arc.right() + Scaled(12), 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text_);
-    }
-
-private:
-    QTimer timer_;
-    int frame_ = 0;
-    QString text_ = "Aguarde...";
-};
-
 }  // namespace
 
 QWidget* DialogParent() {
@@ -138,6 +99,44 @@ void QtDialogs::ShowError(const std::string& text) { Ask(QMessageBox::Critical, 
 
 // ---- busy animation ----
 
+BusyBox::BusyBox(QWidget* parent) : QWidget(parent, parent ? Qt::Widget : Qt::ToolTip) {
+    setObjectName("flxBusy");
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    resize(Scaled(180), Scaled(64));
+    timer_.setInterval(80);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+        ++frames_;
+        update();
+    });
+}
+
+void BusyBox::SetKind(int kind) {
+    text_ = kind == 6 ? "Carregando..." : kind == 1 ? "Gravando..." : "Aguarde...";
+    update();
+}
+
+void BusyBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(128, 128, 128));
+    p.setBrush(QColor(255, 255, 225));
+    p.drawRoundedRect(rect().adjusted(0, 0, -1, -1), 6, 6);
+    const int d = height() - Scaled(24);
+    const QRect arc(Scaled(12), Scaled(12), d, d);
+    p.setPen(QPen(QColor(0, 120, 215), Scaled(4)));
+    p.drawArc(arc, -(frames_ % 12) * 30 * 16, 270 * 16);
+    p.setPen(Qt::black);
+    p.drawText(rect().adjusted(arc.right() + Scaled(12), 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text_);
+}
+
+// The timer runs only while the box is shown, so that a hidden box wakes nobody.
+void BusyBox::showEvent(QShowEvent*) {
+    frames_ = 0;
+    timer_.start();
+}
+
+void BusyBox::hideEvent(QHideEvent*) { timer_.stop(); }
+
 QtBusyIndicator::~QtBusyIndicator() { delete widget_.data(); }
 
 void QtBusyIndicator::Show(int kind) {
@@ -145,18 +144,19 @@ void QtBusyIndicator::Show(int kind) {
         QWidget* over = MainWindow();
         if (!widget_ || widget_->parentWidget() != over) {
             delete widget_.data();
-            widget_ = new BusyWidget(over);
+            widget_ = new BusyBox(over);
         }
         const QRect area = over ? over->rect() : QRect(QPoint(0, 0), widget_->size());
         widget_->move(area.center() - widget_->rect().center());
         Cursors().busy = true;
         ApplyCursor();
     }
-    static_cast<BusyWidget*>(widget_.data())->SetKind(kind);
+    widget_->SetKind(kind);
     widget_->show();
     widget_->raise();
     widget_->repaint();
     // Paint now, before the work starts; what the user types waits until it is done.
+    const UserActionsHeld held;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -171,7 +171,9 @@ void QtBusyIndicator::Hide() {
 
 void QtScreen::LockPainting() {
     if (depth_++ > 0) return;
-    locked_ = MainWindow() ? static_cast<QWidget*>(MainWindow()) : QApplication::activeWindow();
+    // The main window's screens area, not the whole window: the busy box above it keeps turning.
+    QMainWindow* window = MainWindow();
+    locked_ = window && window->centralWidget() ? window->centralWidget() : QApplication::activeWindow();
     if (locked_) locked_->setUpdatesEnabled(false);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <QDialog>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include "vcl/Dialogs.h"
@@ -25,8 +26,28 @@ public:
     std::optional<vcl::FindRequest> Find(const vcl::SearchList& list) override;
 };
 
+// The busy animation's box: a turning arc and what is being done. Its timer turns the arc while
+// it is shown, which goes on during a server call (see AwaitInBackground).
+class BusyBox : public QWidget {
+public:
+    explicit BusyBox(QWidget* parent);
+    void SetKind(int kind);
+    // The frames the arc has turned since the box was last shown.
+    int Frames() const { return frames_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
+
+private:
+    QTimer timer_;
+    int frames_ = 0;
+    QString text_ = "Aguarde...";
+};
+
 // Shown at once over the main window with the wait cursor; nested shows keep it up until the
-// last hide.
+// last hide. It stays above the window's painting lock, which holds only the screens' area.
 class QtBusyIndicator : public vcl::IBusyIndicator {
 public:
     ~QtBusyIndicator() override;
@@ -34,7 +55,7 @@ public:
     void Hide() override;
 
 private:
-    QPointer<QWidget> widget_;
+    QPointer<BusyBox> widget_;
     int depth_ = 0;
 };
 
