@@ -1,5 +1,6 @@
-// Request reading, method dispatch and error replies. Failures are logged by kind only: no
-// arguments, no credentials, no database text reach the log or the reply.
+// Request reading, method dispatch and error replies. An unexpected failure is logged with the
+// method and the error's own text, never the arguments or credentials; the reply carries no
+// internal detail.
 #include "appserver/Rpc.h"
 #include <iostream>
 #include "appserver/RpcError.h"

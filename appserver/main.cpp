@@ -88,7 +88,9 @@ int main(int argc, char** argv) {
             std::cerr.flush();
             std::_Exit(0);
         });
-        std::cout << "listening on " << options.host << ":" << port << std::endl;
+        const bool ipv6 = options.host.find(':') != std::string::npos;
+        std::cout << "listening on " << (ipv6 ? "[" + options.host + "]" : options.host) << ":"
+                  << port << std::endl;
         server.run();
         // Stopping closes the listening socket, which ends run(): the stopper ends the process
         // once the calls under way are answered.
