@@ -82,11 +82,7 @@ void Runner::Click(const std::string& name) {
 void Runner::ClickCell(const std::string& gridName, const std::string& row, const std::string& field) {
     auto& grid = Require<vcl::DBGrid>(ActiveScreen(), gridName, "grid");
     const int column = RequireColumn(grid, field);
-    const int index = row == "current" ? grid.CurrentRow() : std::stoi(row) - 1;
-    if (index < 0 || index >= grid.RowCount())
-        throw NotFound("the grid " + gridName + " shows " + std::to_string(grid.RowCount()) +
-                       " row(s), no row " + row);
-    grid.ClickCell(index, column);
+    grid.ClickCell(RequireRow(grid, row), column);
 }
 
 // The entry screen's print command; the report screen it opens runs the following lines.

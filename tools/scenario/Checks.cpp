@@ -29,14 +29,6 @@ const char* StateName(vcl::DataSetState state) {
 
 const char* BoolName(bool value) { return value ? "true" : "false"; }
 
-int RowIndex(const vcl::DBGrid& grid, const std::string& row) {
-    const int index = row == "current" ? grid.CurrentRow() : std::stoi(row) - 1;
-    if (index < 0 || index >= grid.RowCount())
-        throw NotFound("the grid " + grid.Name() + " shows " + std::to_string(grid.RowCount()) +
-                       " row(s), no row " + row);
-    return index;
-}
-
 }  // namespace
 
 Runner::Verdict Runner::Check(const Command& command) {
@@ -160,7 +152,7 @@ Runner::Verdict Runner::CheckGrid(const Command& command) {
         return {style == a[2], "saw " + style};
     }
     const int column = RequireColumn(grid, a[2]);
-    const std::string text = grid.CellText(RowIndex(grid, a[1]), column);
+    const std::string text = grid.CellText(RequireRow(grid, a[1]), column);
     return {text == a[3], "saw " + Quoted(text)};
 }
 

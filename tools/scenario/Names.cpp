@@ -57,6 +57,14 @@ int RequireColumn(const vcl::DBGrid& grid, std::string_view field) {
     throw NotFound("the grid " + grid.Name() + " has no column of field \"" + std::string(field) + "\"");
 }
 
+int RequireRow(const vcl::DBGrid& grid, const std::string& row) {
+    const int index = row == "current" ? grid.CurrentRow() : std::stoi(row) - 1;
+    if (index < 0 || index >= grid.RowCount())
+        throw NotFound("the grid " + grid.Name() + " shows " + std::to_string(grid.RowCount()) +
+                       " row(s), no row " + row);
+    return index;
+}
+
 std::string FocusName(const vcl::Form& form) {
     const vcl::WinControl* focused = form.ActiveControl();
     if (!focused) return "(none)";

@@ -44,6 +44,8 @@ T& Require(const vcl::Form& form, std::string_view name, std::string_view what) 
 vcl::ClientDataSet& RequireTable(const vcl::Form& form, std::string_view name);
 // The index of the grid's column that shows the field.
 int RequireColumn(const vcl::DBGrid& grid, std::string_view field);
+// The index of a row as a script names it: a number from 1 as the grid shows it, or "current".
+int RequireRow(const vcl::DBGrid& grid, const std::string& row);
 
 // Where the focus is: "medCdEmpresa", "dbgPadrao.NRINSJURCLIE" for a grid, "(none)".
 std::string FocusName(const vcl::Form& form);
