@@ -46,6 +46,11 @@ db::Date Arguments::date(std::size_t i) const {
     return read_ole_date(params_[i], "A data");
 }
 
+std::optional<db::Date> Arguments::date_or_none(std::size_t i) const {
+    if (params_[i].is_number() && params_[i].get<double>() == 0) return std::nullopt;
+    return date(i);
+}
+
 db::Date Arguments::date_text(std::size_t i) const {
     if (!params_[i].is_string()) invalid_params("A data deve ser um texto dd/mm/aaaa.");
     auto date = date_from_text(params_[i].get<std::string>());

@@ -1,6 +1,7 @@
 // Reads and checks the positional arguments of a call before anything reaches the database:
 // JSON types, text sizes, finite numbers, dates within the accepted years.
 #pragma once
+#include <optional>
 #include <string>
 #include <nlohmann/json.hpp>
 #include "db/Database.h"
@@ -27,6 +28,9 @@ public:
     std::string company(std::size_t i) const;
     std::string client(std::size_t i) const;
     db::Date date(std::size_t i) const;       // an OLE date number
+    // An OLE date number where 0 stands for no date, as the workstation sends for a row whose date
+    // is not typed yet (a new date row loads its clients with it): nullopt then.
+    std::optional<db::Date> date_or_none(std::size_t i) const;
     db::Date date_text(std::size_t i) const;  // "dd/mm/yyyy", refused like a date number
     const nlohmann::json& raw(std::size_t i) const { return params_[i]; }
 

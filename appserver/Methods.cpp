@@ -69,15 +69,16 @@ json GetClienteData(const json& params, const CallContext& ctx) {
 json GetDataCliente(const json& params, const CallContext& ctx) {
     Arguments a(params, 2);
     const auto company = a.company(0);
-    const auto date = a.date(1);
+    const auto date = a.date_or_none(1);
     ctx.require_company(company);
+    if (!date) return make_packet(tables::data_cliente, db::Result{});  // no date: no clients
     return query_packet(ctx, tables::data_cliente,
         "SELECT P.CDEMPRESA, P.CDCLIENTE, P.VRPREVENTR, P.DTPREVENTR, C.NRINSJURCLIE, "
         "C.NMRAZSOCCLIE, C.IDTPIJURCLIE "
         "FROM PREVENTRADA P JOIN CLIENTE C ON C.CDCLIENTE = P.CDCLIENTE "
         "WHERE P.CDEMPRESA = :EMPRESA AND P.DTPREVENTR = :DATA "
         "ORDER BY C.NRINSJURCLIE, P.CDCLIENTE",
-        {{"EMPRESA", company}, {"DATA", date}});
+        {{"EMPRESA", company}, {"DATA", *date}});
 }
 
 json GetClienteMes(const json& params, const CallContext& ctx) {

@@ -79,6 +79,11 @@ TEST_P(Methods, DateClientsAreTheCompanysEntriesOnThatDateByInscription) {
     // A time of day in the date is ignored.
     EXPECT_EQ(rows_of(call("GetDataCliente", {"02", ole::jun05 + 0.75})),
               json::parse(R"([["02","C002",75.0,46178,"04252011000110","Lojas Gama Ltda","J"]])"));
+    // A new date row not typed yet loads its clients with the empty date 0: none, and no error.
+    const Reply empty = call("GetDataCliente", {"01", 0});
+    ASSERT_TRUE(empty.ok()) << empty.body;
+    EXPECT_EQ(rows_of(empty), json::array());
+    EXPECT_EQ(empty.result().at("fields").size(), 7u);
 }
 
 TEST_P(Methods, CountsTakeTheClientBeforeTheCompany) {
