@@ -77,7 +77,7 @@ void TfrmPrevEntrada::btpEmpresaAfterPesq(services::TBtnPesquisa&) {
 void TfrmPrevEntrada::depMesExit(vcl::Control&) {
     if (depMes->GetDate() < 0) {
         depMes->SetFocus();
-        services::MensErro("'" + depMes->EditText() + "' " + msgPadrao.Msg("Data_Inv"), true);
+        services::MensErro('\'' + depMes->EditText() + "' " + msgPadrao.Msg("Data_Inv"), true);
     } else {
         depMes->CheckValidDate();
     }

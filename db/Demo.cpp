@@ -100,7 +100,7 @@ Client make_client(Random& r, int number, std::set<std::string>& inscriptions) {
     Client c;
     c.code = code;
     const bool person = r.below(10) < 4;
-    c.person_type = person ? "F" : "J";
+    c.person_type = person ? 'F' : 'J';
     do c.inscription = person ? make_cpf(r) : make_cnpj(r);
     while (!inscriptions.insert(c.inscription).second);
     if (person) {

@@ -25,7 +25,7 @@ double RoundDec(double value, int decimals) {
         if (i < 0) digits.insert(0, 1, '1');
         else ++digits[i];
     }
-    if (decimals > 0) digits.insert(digits.size() - decimals, ".");
+    if (decimals > 0) digits.insert(digits.size() - decimals, 1, '.');
     double rounded = 0;
     std::from_chars(digits.data(), digits.data() + digits.size(), rounded);
     if (rounded == 0) return 0.0;

@@ -148,7 +148,8 @@ std::string FloatToStr(double value) {
     plain.minIntDigits = 1;
     const Decimal number = DecimalDigits(value, 340);
     const bool negative = value < 0 && !number.IsZero();
-    return (negative ? "-" : "") + Layout(plain, number);
+    const std::string digits = Layout(plain, number);
+    return negative ? "-" + digits : digits;
 }
 
 std::optional<double> ParseFloat(std::string_view text) {

@@ -35,7 +35,7 @@ TEST_P(BadRequests, EachGetsAClearErrorAndChangesNothing) {
         {"NaN is not JSON", request("GetDataMes", R"(["C001","01",NaN])"), -32700},
         {"infinity is not JSON", request("GetDataMes", R"(["C001","01",Infinity])"), -32700},
         {"number beyond double", request("GetDataMes", R"(["C001","01",1e400])"), -32700},
-        {"a batch", "[" + request("GetDataMes", R"(["C001","01",46178])") + "]", -32600},
+        {"a batch", '[' + request("GetDataMes", R"(["C001","01",46178])") + ']', -32600},
         {"no method", R"({"jsonrpc":"2.0","id":1,"params":[]})", -32600},
         {"no version", R"({"id":1,"method":"GetDataMes","params":["C001","01",46178]})", -32600},
         {"no id", R"({"jsonrpc":"2.0","method":"GetDataMes","params":["C001","01",46178]})", -32600},

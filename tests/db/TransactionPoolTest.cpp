@@ -101,7 +101,7 @@ TEST_P(Transactions, ConcurrentWritersThroughThePoolAllSucceed) {
             for (int i = 0; i < per_thread; ++i) {
                 auto lease = pool.acquire();
                 db::Transaction tx(*lease);
-                const std::string code = "T" + std::to_string(t) + "_" + std::to_string(i);
+                const std::string code = 'T' + std::to_string(t) + '_' + std::to_string(i);
                 lease->query("SELECT COUNT(*) FROM CLIENTE");
                 lease->execute("INSERT INTO CLIENTE VALUES (:C, :C, 'Nome', 'Fantasia', 'J')", {{"C", code}});
                 tx.commit();

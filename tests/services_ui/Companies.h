@@ -24,7 +24,8 @@ struct Companies {
     void Load(const std::vector<std::string>& names) {
         vcl::DataPacket packet{table.FieldDefs(), {}};
         for (std::size_t i = 0; i < names.size(); ++i) {
-            const std::string code = (i < 9 ? "0" : "") + std::to_string(i + 1);
+            const std::string number = std::to_string(i + 1);
+            const std::string code = i < 9 ? "0" + number : number;
             packet.rows.push_back({code, names[i], "nota " + code});
         }
         table.LoadFromPacket(packet);

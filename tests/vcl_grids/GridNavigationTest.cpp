@@ -218,7 +218,7 @@ TEST_F(GridTest, LeavingAnUntouchedNewRowLandsOnTheRowTheUserChose) {
 
 TEST_F(GridTest, PageKeysMoveByVisibleRowsAndKeepTheCurrentRowShown) {
     std::vector<std::pair<std::string, double>> rows;
-    for (int i = 1; i <= 12; ++i) rows.emplace_back("r" + std::to_string(i), i);
+    for (int i = 1; i <= 12; ++i) rows.emplace_back('r' + std::to_string(i), i);
     Load(rows);
     ASSERT_EQ(grid->VisibleRowCount(), 5);
 

@@ -29,7 +29,7 @@ vcl::Component* FindOwned(const vcl::Component& owner, std::string_view name) {
 }  // namespace
 
 std::string FormName(const vcl::Form& form) {
-    return form.Name().empty() ? "\"" + form.Caption() + "\"" : form.Name();
+    return form.Name().empty() ? '"' + form.Caption() + '"' : form.Name();
 }
 
 vcl::Form& ActiveScreen() {
