@@ -1,8 +1,9 @@
 // The flx-appserver a scenario file runs against: a child process on loopback, started on the
 // file's database, stopped and started again on the same port, and never outliving the runner.
 #pragma once
+#include "tools/process/AppServerProcess.h"
+
 #include <string>
-#include <sys/types.h>
 
 namespace scenario {
 
@@ -20,17 +21,11 @@ public:
     void Start();
     // SIGTERM, then waits for it to end. Nothing when it is not running.
     void Stop();
-    bool Running() const { return pid_ > 0; }
     int Port() const { return port_; }
 
 private:
-    std::string Output() const;
-    void Kill();
-
-    std::string program_;
+    flx_process::AppServerProcess process_;
     std::string dbUrl_;
-    std::string logFile_;
-    pid_t pid_ = -1;
     int port_ = 0;
 };
 
