@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int calls = argc > 1 ? std::max(10, std::atoi(argv[1])) : 2000;
-    const std::string password = "medida-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    const std::string password = "medida-" + std::to_string(now);
 
     flx_test::TestDb db;
     Seed(db.conn(), password);
@@ -64,7 +65,8 @@ int main(int argc, char** argv) {
     services::TNetConnection conn;
     conn.Port = server.port();
     const auto call = [&] {
-        services::CheckResultServ(conn.AppServer("GetClienteData", {std::string("01"), std::string("B1"), jun30, jun01}), true, 0);
+        const std::vector<services::TNetArg> args{std::string("01"), std::string("B1"), jun30, jun01};
+        services::CheckResultServ(conn.AppServer("GetClienteData", args), true, 0);
     };
 
     const double inline_us = MedianUs(calls, call);

@@ -3,10 +3,9 @@
 // is made slow by a relay that holds the server's reply until the test has seen enough.
 #include <QLabel>
 #include <QMdiSubWindow>
-#include <QPaintEvent>
+#include <QPointer>
 #include <QTabBar>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <condition_variable>
@@ -72,7 +71,8 @@ public:
 private:
     static httplib::Headers Credentials(const httplib::Request& req) {
         httplib::Headers headers;
-        if (req.has_header("Authorization")) headers.emplace("Authorization", req.get_header_value("Authorization"));
+        if (req.has_header("Authorization"))
+            headers.emplace("Authorization", req.get_header_value("Authorization"));
         return headers;
     }
     static void Answer(httplib::Response& res, const httplib::Result& reply) {
@@ -116,7 +116,7 @@ public:
     int framesWhileHeld = 0;
     int busyPaintsWhileHeld = 0;
     int windowPaintsWhileHeld = 0;
-    int inputWhileBusy = 0;  // key and mouse presses delivered to a widget while the box shows
+    int inputWhileBusy = 0;  // keys and clicks delivered to a widget while the box shows
     QString focusWhenDone;   // where the focus was when the box went away
     QString keyAfterTo;      // who got the key after that
     bool clickedAfter = false;
@@ -126,25 +126,31 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget) return false;
-        const bool busy = Busy() && Busy()->isVisible();
+        if (!box_) box_ = Busy();
+        const bool busy = box_ && box_->isVisible();
         switch (event->type()) {
             case QEvent::Paint:
                 if (!relay_.Holding()) break;
-                if (widget == Busy())
+                if (widget == box_)
                     ++busyPaintsWhileHeld;
                 else if (widget->window() == SuiteTest::Suite().Window())
                     ++windowPaintsWhileHeld;
                 break;
             case QEvent::Hide:
-                if (widget == Busy()) focusWhenDone = SuiteTest::FocusName();
+                if (widget == box_) focusWhenDone = SuiteTest::FocusName();
                 break;
             case QEvent::KeyPress:
-            case QEvent::MouseButtonPress:
                 if (busy)
                     ++inputWhileBusy;
-                else if (typed && event->type() == QEvent::KeyPress && keyAfterTo.isEmpty())
+                else if (typed && keyAfterTo.isEmpty())
                     keyAfterTo = widget->objectName();
-                else if (typed && event->type() == QEvent::MouseButtonPress)
+                break;
+            // A click soon after an earlier test's click at the same place comes as a double click.
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                if (busy)
+                    ++inputWhileBusy;
+                else if (typed)
                     clickedAfter = true;
                 break;
             default: break;
@@ -154,13 +160,13 @@ protected:
 
 private:
     void Tick() {
-        if (!relay_.Holding() || !Busy()) return;
+        if (!relay_.Holding() || !box_) return;
         if (!typed) {
-            start_ = Busy()->Frames();
+            start_ = box_->Frames();
             Type();
             SuiteTest::Suite().Window()->update();
         }
-        framesWhileHeld = Busy()->Frames() - start_;
+        framesWhileHeld = box_->Frames() - start_;
         if (framesWhileHeld >= 2 && busyPaintsWhileHeld > 0 && windowPaintsWhileHeld > 0) relay_.Release();
     }
     // A Down key and a click on the screen's name label, queued as the window system queues them.
@@ -180,6 +186,7 @@ private:
     }
 
     HoldingRelay& relay_;
+    QPointer<vcl::qt::BusyBox> box_;
     QTimer timer_;
     int start_ = 0;
 };
@@ -213,7 +220,8 @@ protected:
         EXPECT_EQ(probe.inputWhileBusy, 0) << "input reached a widget during " << method;
         // Not lost: the key and the click arrive once the action is over, the key at the control
         // that has the focus then, as a key typed afterwards would.
-        EXPECT_TRUE(WaitFor([&] { return !probe.keyAfterTo.isEmpty() && probe.clickedAfter; }));
+        EXPECT_TRUE(WaitFor([&] { return !probe.keyAfterTo.isEmpty() && probe.clickedAfter; }))
+            << "key to \"" << probe.keyAfterTo.toStdString() << "\", clicked " << probe.clickedAfter;
         EXPECT_EQ(probe.keyAfterTo.toStdString(), probe.focusWhenDone.toStdString());
     }
 
@@ -241,7 +249,7 @@ TEST_F(ServerCallWait, TheTabChangeAnimatesUnderThePaintingLock) {
 }
 
 // What the window system changes during a call (here the main window resized under a maximized
-// screen) starts no user action: the screen's model keeps the size it had until the call is over.
+// screen) starts no user action: the screen's model keeps the size it had while the call runs.
 TEST_F(ServerCallWait, AResizeDuringTheCallStartsNoUserAction) {
     QMdiSubWindow* screen = OpenForecast();
     ASSERT_NE(screen, nullptr);

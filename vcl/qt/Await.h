@@ -13,10 +13,11 @@ namespace vcl::qt {
 // Why this is safe while the program sits in the middle of a handler: what still arrives is
 // painting and update requests, exposes, moves and resizes, window activation and focus changes
 // that the window system makes, timers (the busy animation, the backend's deferred sync) and
-// queued calls. These only draw the model or bring Qt in line with it, and the model stands still:
-// everything that changes it runs on this thread and is suspended here. Keys, mouse buttons and
-// moves, the wheel, touch, context menus and the window manager's close request stay queued and
-// are delivered, in order, when the handler has run to its end.
+// queued calls. These only draw the model or bring Qt in line with it, and the model stands
+// still: everything that changes it runs on this thread and is suspended here, and a resize that
+// would tell the model of a new size starts no user action meanwhile (UserActionsHeld). Keys,
+// mouse buttons and moves, the wheel, touch, context menus and the window manager's close
+// request stay queued and are delivered, in order, when the handler has run to its end.
 void AwaitInBackground(const std::function<void()>& work);
 
 }  // namespace vcl::qt

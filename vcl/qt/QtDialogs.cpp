@@ -172,8 +172,10 @@ void QtBusyIndicator::Hide() {
 void QtScreen::LockPainting() {
     if (depth_++ > 0) return;
     // The main window's screens area, not the whole window: the busy box above it keeps turning.
-    QMainWindow* window = MainWindow();
-    locked_ = window && window->centralWidget() ? window->centralWidget() : QApplication::activeWindow();
+    if (QMainWindow* window = MainWindow())
+        locked_ = window->centralWidget() ? window->centralWidget() : window;
+    else
+        locked_ = QApplication::activeWindow();
     if (locked_) locked_->setUpdatesEnabled(false);
 }
 
