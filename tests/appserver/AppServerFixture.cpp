@@ -2,6 +2,7 @@
 #include "tests/appserver/AppServerFixture.h"
 #include <httplib.h>
 #include "db/Operators.h"
+#include "tests/support/Seed.h"
 
 namespace flx_test {
 
@@ -42,31 +43,13 @@ std::vector<StoredEntry> all_entries(db::Connection& conn) {
 }
 
 void seed_fixture(db::Connection& conn) {
-    for (auto [code, name] : {std::pair{"01", "Alfa Comércio Ltda"}, {"02", "Beta Indústria S.A."}})
-        conn.execute("INSERT INTO EMPRESA (CDEMPRESA, NMEMPRESA) VALUES (:C, :N)",
-                     {{"C", std::string(code)}, {"N", std::string(name)}});
-    // C003's inscription sorts before C001's: lists go by inscription, not by code.
-    const char* clients[][5] = {
-        {"C001", "11144477735", "Maria Souza", "Maria", "F"},
-        {"C002", "04252011000110", "Lojas Gama Ltda", "Gama", "J"},
-        {"C003", "00000000191", "José Lima", "Lima", "F"},
-    };
-    for (const auto& c : clients)
-        conn.execute("INSERT INTO CLIENTE (CDCLIENTE, NRINSJURCLIE, NMRAZSOCCLIE, NMFANTCLIE, "
-                     "IDTPIJURCLIE) VALUES (:C, :I, :R, :F, :T)",
-                     {{"C", std::string(c[0])}, {"I", std::string(c[1])}, {"R", std::string(c[2])},
-                      {"F", std::string(c[3])}, {"T", std::string(c[4])}});
-    struct Entry { const char* company; const char* client; db::Date date; double value; };
-    const Entry entries[] = {
+    insert_companies(conn, {{"01", "Alfa Comércio Ltda"}, {"02", "Beta Indústria S.A."}});
+    insert_clients(conn, sample_clients());
+    insert_entries(conn, {
         {"01", "C001", {2026, 6, 5}, 100.5},  {"01", "C001", {2026, 6, 20}, 200},
         {"01", "C001", {2026, 7, 3}, 300},    {"01", "C003", {2026, 6, 5}, 50},
         {"02", "C001", {2026, 6, 10}, 999},   {"02", "C002", {2026, 6, 5}, 75},
-    };
-    for (const auto& e : entries)
-        conn.execute("INSERT INTO PREVENTRADA (CDEMPRESA, CDCLIENTE, DTPREVENTR, VRPREVENTR) "
-                     "VALUES (:E, :C, :D, :V)",
-                     {{"E", std::string(e.company)}, {"C", std::string(e.client)}, {"D", e.date},
-                      {"V", e.value}});
+    });
     db::add_operator(conn, "ana", "Ana Prado", ana_password);
     db::add_operator(conn, "rui", "Rui Costa", rui_password);
     db::grant(conn, "ana", "01");

@@ -6,6 +6,7 @@
 #include "db/Operators.h"
 #include "services/DBGeral.h"
 #include "services/Session.h"
+#include "tests/support/Seed.h"
 #include "vcl/Application.h"
 
 namespace flx_test {
@@ -13,33 +14,15 @@ namespace flx_test {
 using Cli_FLX00900::TfrmPrevEntrada;
 
 void SeedForecast(db::Connection& conn) {
-    for (auto [code, name] : {std::pair{"01", "Alfa Comércio Ltda"},
-                              {"02", "Beta Indústria S.A."},
-                              {"03", "Gama Serviços Ltda"}})
-        conn.execute("INSERT INTO EMPRESA (CDEMPRESA, NMEMPRESA) VALUES (:C, :N)",
-                     {{"C", std::string(code)}, {"N", std::string(name)}});
-    // Lists go by inscription: C003, C002, C001.
-    const char* clients[][5] = {
-        {"C001", "11144477735", "Maria Souza", "Maria", "F"},
-        {"C002", "04252011000110", "Lojas Gama Ltda", "Gama", "J"},
-        {"C003", "00000000191", "José Lima", "Lima", "F"},
-    };
-    for (const auto& c : clients)
-        conn.execute("INSERT INTO CLIENTE (CDCLIENTE, NRINSJURCLIE, NMRAZSOCCLIE, NMFANTCLIE, "
-                     "IDTPIJURCLIE) VALUES (:C, :I, :R, :F, :T)",
-                     {{"C", std::string(c[0])}, {"I", std::string(c[1])}, {"R", std::string(c[2])},
-                      {"F", std::string(c[3])}, {"T", std::string(c[4])}});
-    struct Entry { const char* company; const char* client; db::Date date; double value; };
-    const Entry entries[] = {
+    insert_companies(conn, {{"01", "Alfa Comércio Ltda"},
+                            {"02", "Beta Indústria S.A."},
+                            {"03", "Gama Serviços Ltda"}});
+    insert_clients(conn, sample_clients());
+    insert_entries(conn, {
         {"01", "C001", {2026, 6, 5}, 100.5}, {"01", "C001", {2026, 6, 20}, 200},
         {"01", "C003", {2026, 6, 5}, 50},    {"01", "C002", {2026, 6, 10}, 75},
         {"01", "C001", {2026, 7, 3}, 300},   {"03", "C001", {2026, 6, 10}, 999},
-    };
-    for (const auto& e : entries)
-        conn.execute("INSERT INTO PREVENTRADA (CDEMPRESA, CDCLIENTE, DTPREVENTR, VRPREVENTR) "
-                     "VALUES (:E, :C, :D, :V)",
-                     {{"E", std::string(e.company)}, {"C", std::string(e.client)}, {"D", e.date},
-                      {"V", e.value}});
+    });
     db::add_operator(conn, "ana", "Ana Prado", "ana-S3nha!longa");
     db::grant(conn, "ana", "01");
     db::grant(conn, "ana", "02");
