@@ -28,6 +28,10 @@ json query_packet(const CallContext& ctx, const Fields& fields, const char* sql,
 
 json applied(long long n) { return {{"applied", n}}; }
 
+json delete_rows(const CallContext& ctx, const char* sql, const db::Params& params) {
+    return applied(in_transaction(ctx.conn(), [&] { return ctx.conn().execute(sql, params); }));
+}
+
 json GetClienteCliente(const json& params, const CallContext& ctx) {
     Arguments a(params, 3);
     const auto company = a.company(0);
@@ -135,12 +139,10 @@ json DeletaDataCliente(const json& params, const CallContext& ctx) {
     const auto client = a.client(1);
     const auto first = a.date(2), last = a.date(3);
     ctx.require_company(company);
-    return applied(in_transaction(ctx.conn(), [&] {
-        return ctx.conn().execute(
-            "DELETE FROM PREVENTRADA WHERE CDEMPRESA = :EMPRESA AND CDCLIENTE = :CLIENTE "
-            "AND DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO",
-            {{"EMPRESA", company}, {"CLIENTE", client}, {"PRIMEIRO", first}, {"ULTIMO", last}});
-    }));
+    return delete_rows(ctx,
+        "DELETE FROM PREVENTRADA WHERE CDEMPRESA = :EMPRESA AND CDCLIENTE = :CLIENTE "
+        "AND DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO",
+        {{"EMPRESA", company}, {"CLIENTE", client}, {"PRIMEIRO", first}, {"ULTIMO", last}});
 }
 
 json DeletaClienteData(const json& params, const CallContext& ctx) {
@@ -148,11 +150,9 @@ json DeletaClienteData(const json& params, const CallContext& ctx) {
     const auto company = a.company(0);
     const auto date = a.date(1);
     ctx.require_company(company);
-    return applied(in_transaction(ctx.conn(), [&] {
-        return ctx.conn().execute(
-            "DELETE FROM PREVENTRADA WHERE CDEMPRESA = :EMPRESA AND DTPREVENTR = :DATA",
-            {{"EMPRESA", company}, {"DATA", date}});
-    }));
+    return delete_rows(ctx,
+        "DELETE FROM PREVENTRADA WHERE CDEMPRESA = :EMPRESA AND DTPREVENTR = :DATA",
+        {{"EMPRESA", company}, {"DATA", date}});
 }
 
 const std::map<std::string, Method>& methods() {
