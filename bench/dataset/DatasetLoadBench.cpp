@@ -7,11 +7,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 
+#include "bench/support/TimesReporter.h"
 #include "vcl/data/ClientDataSet.h"
 #include "vcl/data/Packet.h"
 
@@ -124,31 +124,20 @@ BENCHMARK(BM_LoadPacketFromJson)->Arg(10000)->Arg(100000)->Unit(benchmark::kMill
 BENCHMARK(BM_ParseJsonOnly)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSqlite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time per iteration so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* rows : {"10000", "100000"}) {
-        const auto load = reporter.times.find(std::string("BM_LoadPacketFromJson/") + rows);
-        const auto parse = reporter.times.find(std::string("BM_ParseJsonOnly/") + rows);
-        const auto sqlite = reporter.times.find(std::string("BM_ReadSqlite/") + rows);
-        if (load == reporter.times.end() || sqlite == reporter.times.end()) continue;
-        std::printf("%s rows: packet JSON into table %.2f ms, SQLite read %.2f ms, ratio %.2f", rows, load->second,
-                    sqlite->second, load->second / sqlite->second);
-        if (parse != reporter.times.end()) std::printf(" (JSON parse alone %.2f ms)", parse->second);
+    for (const std::string rows : {"10000", "100000"}) {
+        const auto load = reporter.Time("BM_LoadPacketFromJson/" + rows);
+        const auto parse = reporter.Time("BM_ParseJsonOnly/" + rows);
+        const auto sqlite = reporter.Time("BM_ReadSqlite/" + rows);
+        if (!load || !sqlite) continue;
+        std::printf("%s rows: packet JSON into table %.2f ms, SQLite read %.2f ms, ratio %.2f", rows.c_str(), *load,
+                    *sqlite, *load / *sqlite);
+        if (parse) std::printf(" (JSON parse alone %.2f ms)", *parse);
         std::printf("\n");
     }
     benchmark::Shutdown();

@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <chrono>
 #include <cstdio>
-#include <string>
 
+#include "bench/support/ClientRows.h"
 #include "vcl/data/ClientDataSet.h"
 #include "vcl/data/DataSource.h"
 #include "vcl/grids/DBGrid.h"
@@ -17,15 +17,7 @@ namespace {
 
 struct GridOverTable {
     explicit GridOverTable(int rows) {
-        vcl::DataPacket packet{{{"NRINSJURCLIE", vcl::FieldType::String, 20},
-                                {"NMRAZSOCCLIE", vcl::FieldType::String, 50},
-                                {"VRPREVENTR", vcl::FieldType::Float, 0}},
-                               {}};
-        packet.rows.reserve(static_cast<size_t>(rows));
-        for (int i = 0; i < rows; ++i)
-            packet.rows.push_back({std::to_string(10000000 + i), "Cliente " + std::to_string(i), i * 1.25});
-        table.LoadFromPacket(std::move(packet));
-        table.FieldByName("VRPREVENTR").SetDisplayFormat("#,##0.00");
+        bench::LoadClientRows(table, rows);
         source.SetDataSet(&table);
         grid.SetBounds(0, 0, 444, 166);
         grid.SetDataSource(&source);

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "bench/support/TimesReporter.h"
 #include "db/ReferenceQueries.h"
 #include "db/Schema.h"
 #include "services/Query.h"
@@ -87,31 +88,18 @@ BENCHMARK(DirectRead)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SearchListThroughQuery)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // Collects the mean time of each run to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const char* size : {"1000", "20000"}) {
-            const double direct = times_["DirectRead/" + std::string(size)];
-            const double query = times_["SearchListThroughQuery/" + std::string(size)];
-            if (direct > 0)
-                std::printf("%s clients: search list through the query takes %.2fx the direct read\n", size, query / direct);
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const std::string size : {"1000", "20000"}) {
+        const auto direct = reporter.Time("DirectRead/" + size);
+        const auto query = reporter.Time("SearchListThroughQuery/" + size);
+        if (direct && query)
+            std::printf("%s clients: search list through the query takes %.2fx the direct read\n", size.c_str(),
+                        *query / *direct);
+    }
     benchmark::Shutdown();
 }

@@ -4,9 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
+#include "bench/support/ClientRows.h"
+#include "bench/support/TimesReporter.h"
 #include "vcl/data/ClientDataSet.h"
 #include "vcl/data/DataSource.h"
 #include "vcl/grids/DBGrid.h"
@@ -15,15 +16,7 @@ namespace {
 
 struct GridOverTable {
     explicit GridOverTable(int rows) {
-        vcl::DataPacket packet{{{"NRINSJURCLIE", vcl::FieldType::String, 20},
-                                {"NMRAZSOCCLIE", vcl::FieldType::String, 50},
-                                {"VRPREVENTR", vcl::FieldType::Float, 0}},
-                               {}};
-        packet.rows.reserve(rows);
-        for (int i = 0; i < rows; ++i)
-            packet.rows.push_back({std::to_string(10000000 + i), "Cliente " + std::to_string(i), i * 1.25});
-        table.LoadFromPacket(std::move(packet));
-        table.FieldByName("VRPREVENTR").SetDisplayFormat("#,##0.00");
+        bench::LoadClientRows(table, rows);
         table.FieldByName("NRINSJURCLIE").OnGetText = [](vcl::Field& field, std::string& text, bool) {
             text = field.AsString().substr(0, 2) + "." + field.AsString().substr(2);
         };
@@ -52,27 +45,16 @@ void BM_PageAndPaint(benchmark::State& state) {
 
 BENCHMARK(BM_PageAndPaint)->Arg(100)->Arg(100000);
 
-// Keeps each run's time per iteration so that the ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto small = reporter.times.find("BM_PageAndPaint/100");
-    const auto large = reporter.times.find("BM_PageAndPaint/100000");
-    if (small != reporter.times.end() && large != reporter.times.end())
-        std::printf("page and repaint: 100 rows %.0f ns, 100000 rows %.0f ns, ratio %.2f\n", small->second,
-                    large->second, large->second / small->second);
+    const auto small = reporter.Time("BM_PageAndPaint/100");
+    const auto large = reporter.Time("BM_PageAndPaint/100000");
+    if (small && large)
+        std::printf("page and repaint: 100 rows %.0f ns, 100000 rows %.0f ns, ratio %.2f\n", *small, *large,
+                    *large / *small);
     benchmark::Shutdown();
 }
