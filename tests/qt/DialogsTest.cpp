@@ -1,5 +1,7 @@
 // The Qt dialogs the screens use: the search list with its filter box, reached from the company
-// search button, and a modal form run as a modal dialog.
+// search button; the list search with several choices; the find dialog; a modal form run as a
+// modal dialog.
+#include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
 #include <QTableWidget>
@@ -11,6 +13,7 @@
 #include "vcl/controls/Edit.h"
 #include "vcl/controls/Form.h"
 #include "vcl/controls/StdCtrls.h"
+#include "vcl/Dialogs.h"
 #include "vcl/qt/Backend.h"
 
 namespace qt_test {
@@ -54,6 +57,42 @@ TEST_F(Dialogs, TheSearchListFiltersAsTheUserTypesAndItsChoiceFillsTheFilter) {
     EXPECT_EQ(shownAfterFilter, 1);
     EXPECT_EQ(Find<QLineEdit>("medCdEmpresa")->text(), "01");
     EXPECT_TRUE(WaitFor([] { return FocusName() == "medCdEmpresa"; })) << FocusName().toStdString();
+}
+
+void Press(QWidget& dialog, const QString& text) {
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        if (button->text() == text) button->click();
+}
+
+TEST_F(Dialogs, TheListSearchKeepsTheMarksItWasGivenAndTheFindDialogNamesColumnAndText) {
+    const vcl::SearchList clients{"Clientes", {"Inscrição", "Razão Social"},
+                                  {{"123.456.789-09", "Ana Cliente"},
+                                   {"11.222.333/0001-81", "Beta Comercio Ltda"},
+                                   {"987.654.321-00", "Carla Souza"}}};
+    vcl::ISearchDialogs& search = vcl::SearchDialogs();
+
+    // Row 2 comes marked; the user filters to Ana, marks her and confirms: the hidden mark stays.
+    WhenModal("flxSearchMany", [](QWidget& dialog) {
+        QTest::keyClicks(dialog.findChild<QLineEdit*>("filter"), "ana");
+        auto* table = dialog.findChild<QTableWidget*>("list");
+        table->item(0, 0)->setCheckState(Qt::Checked);
+        Press(dialog, "OK");
+    });
+    EXPECT_EQ(search.PickMany(clients, {2}), (std::optional<std::vector<int>>{{0, 2}}));
+    WhenModal("flxSearchMany", [](QWidget& dialog) { Press(dialog, "Cancelar"); });
+    EXPECT_EQ(search.PickMany(clients, {2}), std::nullopt);
+
+    WhenModal("flxFind", [](QWidget& dialog) {
+        dialog.findChild<QComboBox*>("column")->setCurrentIndex(1);
+        QTest::keyClicks(dialog.findChild<QLineEdit*>("text"), "Beta");
+        Press(dialog, "OK");
+    });
+    const std::optional<vcl::FindRequest> found = search.Find(clients);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->column, 1);
+    EXPECT_EQ(found->text, "Beta");
+    WhenModal("flxFind", [](QWidget& dialog) { Press(dialog, "Cancelar"); });
+    EXPECT_FALSE(search.Find(clients).has_value());
 }
 
 TEST_F(Dialogs, TheQuestionAnswersSimWithSixAndNaoWithSeven) {
