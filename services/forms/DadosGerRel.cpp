@@ -2,12 +2,11 @@
 #include "services/forms/DadosGerRel.h"
 
 #include "services/Session.h"
+#include "services/forms/CommandBar.h"
 #include "vcl/Dialogs.h"
 
 namespace services {
 namespace {
-
-constexpr int kButtonSize = 25;
 
 // The text with each "%s" replaced by the next value, in order.
 std::string FormatText(std::string text, const std::vector<std::string>& values) {
@@ -27,28 +26,15 @@ TfrmDadosGerRel::TfrmDadosGerRel(vcl::Component* owner) : vcl::Form(owner) {
     SetName("frmDadosGerRel");
     SetBounds(0, 0, 420, 300);
 
-    panMenu = new vcl::Panel(this);
-    panMenu->SetName("panMenu");
-    panMenu->SetParent(this);
-    panMenu->SetBounds(0, 0, 412, 28);
-    panMenu->SetAlign(vcl::alTop);
+    panMenu = AddCommandBar(*this, 412);
     sbtReportEdit = AddCommand("sbtReportEdit", "Editar relatório", 0, &TfrmDadosGerRel::sbtReportEditClick);
     sbtPrint = AddCommand("sbtPrint", "Imprimir", 1, &TfrmDadosGerRel::sbtPrintClick);
     sbtPreview = AddCommand("sbtPreview", "Visualizar", 2, &TfrmDadosGerRel::sbtPreviewClick);
     sbtSalvarComo = AddCommand("sbtSalvarComo", "Salvar como", 3, &TfrmDadosGerRel::sbtSalvarComoClick);
     sbtConfigImpr = AddCommand("sbtConfigImpr", "Configurar impressora", 4, &TfrmDadosGerRel::sbtConfigImprClick);
 
-    const struct { vcl::Label*& label; const char* name; int left; } labels[] = {
-        {lblCodTela, "lblCodTela", 300},
-        {lblCodRel, "lblCodRel", 356},
-    };
-    for (const auto& entry : labels) {
-        entry.label = new vcl::Label(this);
-        entry.label->SetName(entry.name);
-        entry.label->SetParent(panMenu);
-        entry.label->SetAutoSize(false);
-        entry.label->SetBounds(entry.left, 8, 52, 13);
-    }
+    lblCodTela = AddBarLabel(*this, *panMenu, "lblCodTela", 300);
+    lblCodRel = AddBarLabel(*this, *panMenu, "lblCodRel", 356);
 
     OnActivate = [this](vcl::Form&) { FormActivate(*this); };
     OnClose = [this](vcl::Form&, vcl::CloseAction& action) { FormClose(*this, action); };
@@ -66,13 +52,7 @@ TfrmDadosGerRel::~TfrmDadosGerRel() {
 vcl::SpeedButton* TfrmDadosGerRel::AddCommand(const std::string& name, const std::string& hint,
                                               int index,
                                               void (TfrmDadosGerRel::*handler)(vcl::Component&)) {
-    auto* button = new vcl::SpeedButton(this);
-    button->SetName(name);
-    button->SetParent(panMenu);
-    button->SetBounds(3 + index * kButtonSize, 1, kButtonSize, kButtonSize);
-    button->SetFlat(true);
-    button->SetHint(hint);
-    button->SetShowHint(true);
+    vcl::SpeedButton* button = AddCommandButton(*this, *panMenu, name, hint, index);
     button->OnClick = [this, handler](vcl::Control& sender) { (this->*handler)(sender); };
     return button;
 }

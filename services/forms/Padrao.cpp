@@ -1,10 +1,10 @@
 // The base data screen: its controls, their places and the binding of their events.
 #include "services/forms/Padrao.h"
 
+#include "services/forms/CommandBar.h"
+
 namespace services {
 namespace {
-
-constexpr int kButtonSize = 25;
 
 template <class T>
 T* Place(T* control, vcl::WinControl* parent, const std::string& name) {
@@ -49,9 +49,7 @@ TfrmPadrao::~TfrmPadrao() {
 }
 
 void TfrmPadrao::BuildCommandBar() {
-    panMenu = Place(new vcl::Panel(this), this, "panMenu");
-    panMenu->SetBounds(0, 0, 586, 28);
-    panMenu->SetAlign(vcl::alTop);
+    panMenu = AddCommandBar(*this, 586);
 
     sbtIncluir = AddCommand("sbtIncluir", "Incluir", 0, &TfrmPadrao::sbtIncluirClick);
     sbtAlterar = AddCommand("sbtAlterar", "Alterar", 1, &TfrmPadrao::sbtAlterarClick);
@@ -62,18 +60,12 @@ void TfrmPadrao::BuildCommandBar() {
     sbtVerificar = AddCommand("sbtVerificar", "Verificar", 6, &TfrmPadrao::sbtVerificarClick);
     sbtImprimir = AddCommand("sbtImprimir", "Imprimir", 7, &TfrmPadrao::sbtImprimirClick);
 
-    lblCodTela = Place(new vcl::Label(this), panMenu, "lblCodTela");
-    lblCodTela->SetAutoSize(false);
-    lblCodTela->SetBounds(530, 8, 52, 13);
+    lblCodTela = AddBarLabel(*this, *panMenu, "lblCodTela", 530);
 }
 
 vcl::SpeedButton* TfrmPadrao::AddCommand(const std::string& name, const std::string& hint,
                                          int index, void (TfrmPadrao::*handler)(vcl::Component&)) {
-    vcl::SpeedButton* button = Place(new vcl::SpeedButton(this), panMenu, name);
-    button->SetBounds(3 + index * kButtonSize, 1, kButtonSize, kButtonSize);
-    button->SetFlat(true);
-    button->SetHint(hint);
-    button->SetShowHint(true);
+    vcl::SpeedButton* button = AddCommandButton(*this, *panMenu, name, hint, index);
     button->OnClick = [this, handler](vcl::Control& sender) { (this->*handler)(sender); };
     return button;
 }
