@@ -4,64 +4,17 @@
 
 #include <algorithm>
 
+#include "vcl/controls/Utf8.h"
+
 namespace vcl {
 namespace {
 
 constexpr char32_t kInvalid = 0xFFFD;
 
-std::u32string Decode(const std::string& s) {
-    std::u32string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        if (b < 0x80) {
-            out.push_back(b);
-            ++i;
-            continue;
-        }
-        const int extra = (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0 || i + extra >= s.size()) {
-            out.push_back(kInvalid);
-            ++i;
-            continue;
-        }
-        char32_t c = b & (0x3F >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            const auto cont = static_cast<unsigned char>(s[i + k]);
-            if ((cont & 0xC0) != 0x80) { ok = false; break; }
-            c = (c << 6) | (cont & 0x3F);
-        }
-        out.push_back(ok ? c : kInvalid);
-        i += ok ? extra + 1 : 1;
-    }
-    return out;
-}
+// A malformed byte reads as U+FFFD, which no mask position accepts.
+std::u32string Decode(std::string_view s) { return utf8::Decode(s, kInvalid); }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
-std::string Encode(const std::u32string& s) {
-    std::string out;
-    out.reserve(s.size());
-    for (char32_t c : s) AppendUtf8(out, c);
-    return out;
-}
+using utf8::Encode;
 
 bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 

@@ -126,6 +126,7 @@ TEST(EditMask, CaseConversionAndCharacterClasses) {
 
     EditMask upper(">LL;1;_");
     EXPECT_EQ(upper.Type("", 0, "ç")->text, "Ç_");
+    EXPECT_FALSE(upper.Type("", 0, "\xC3").has_value()) << "half a character is no letter";
 
     EditMask sign("#99;0;_");
     EXPECT_EQ(sign.StoredText(TypeAll(sign, "", 0, "-12").text), "-12");

@@ -1,50 +1,31 @@
-// UTF-8 decoding and encoding; a malformed byte is taken as the character of its own value.
+// UTF-8 decoding and encoding, by code points.
 #include "vcl/controls/Utf8.h"
 
 namespace vcl::utf8 {
 
 namespace {
 
-int SequenceLength(unsigned char lead) {
+// Bytes of the sequence a lead byte starts; 0 for a byte that starts none.
+size_t SequenceLength(unsigned char lead) {
     if (lead < 0x80) return 1;
     if ((lead & 0xE0) == 0xC0) return 2;
     if ((lead & 0xF0) == 0xE0) return 3;
     if ((lead & 0xF8) == 0xF0) return 4;
-    return 1;
+    return 0;
 }
 
-}  // namespace
-
-std::u32string Decode(std::string_view text) {
-    std::u32string out;
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = SequenceLength(lead);
-        if (length == 1 || i + static_cast<size_t>(length) > text.size()) {
-            out.push_back(lead);
-            ++i;
-            continue;
-        }
-        char32_t ch = lead & (0x7F >> length);
-        bool valid = true;
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-            if ((next & 0xC0) != 0x80) valid = false;
-            ch = (ch << 6) | (next & 0x3F);
-        }
-        if (!valid) {
-            out.push_back(lead);
-            ++i;
-            continue;
-        }
-        out.push_back(ch);
-        i += static_cast<size_t>(length);
+// The code point of a sequence of two to four bytes; nothing when a continuation byte is wrong.
+std::optional<char32_t> DecodeSequence(std::string_view bytes) {
+    char32_t ch = static_cast<unsigned char>(bytes[0]) & (0x7F >> bytes.size());
+    for (size_t k = 1; k < bytes.size(); ++k) {
+        const auto next = static_cast<unsigned char>(bytes[k]);
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        ch = (ch << 6) | (next & 0x3F);
     }
-    return out;
+    return ch;
 }
 
-std::string Encode(char32_t ch) {
-    std::string out;
+void Append(std::string& out, char32_t ch) {
     if (ch < 0x80) {
         out.push_back(static_cast<char>(ch));
     } else if (ch < 0x800) {
@@ -60,12 +41,40 @@ std::string Encode(char32_t ch) {
         out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
     }
+}
+
+}  // namespace
+
+std::u32string Decode(std::string_view text, std::optional<char32_t> malformed) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = SequenceLength(lead);
+        std::optional<char32_t> ch;
+        if (length == 1) ch = lead;
+        else if (length > 1 && i + length <= text.size()) ch = DecodeSequence(text.substr(i, length));
+        if (ch) {
+            out.push_back(*ch);
+            i += length;
+        } else {
+            out.push_back(malformed.value_or(lead));
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string Encode(char32_t ch) {
+    std::string out;
+    Append(out, ch);
     return out;
 }
 
 std::string Encode(std::u32string_view text) {
     std::string out;
-    for (char32_t ch : text) out += Encode(ch);
+    out.reserve(text.size());
+    for (char32_t ch : text) Append(out, ch);
     return out;
 }
 
