@@ -1,19 +1,7 @@
 // Text routines of the screens.
 #include "services/Text.h"
 
-#include <algorithm>
-
 namespace services {
-namespace {
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
-
-}  // namespace
-
-bool SameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
 
 bool EmptyString(const std::string& text) {
     return text.find_first_not_of(" _/.-:,()") == std::string::npos;

@@ -2,12 +2,13 @@
 // the display mask of an inscription number.
 #pragma once
 #include <string>
-#include <string_view>
+
+#include "vcl/SameText.h"
 
 namespace services {
 
 // Whether two texts are equal ignoring the letter case of ASCII letters (keys, names).
-bool SameText(std::string_view a, std::string_view b);
+using vcl::SameText;
 
 // True for an empty text, one of blanks only, or a masked text nothing was typed into: only
 // blanks, the blank characters "_" and the literals of the suite's masks ("/.-:,()"), e.g.

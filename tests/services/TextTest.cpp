@@ -1,4 +1,5 @@
-// Text and number routines of the screens: emptiness, zero padding, inscription masks, rounding.
+// Text and number routines of the screens: name comparison, emptiness, zero padding, inscription
+// masks, rounding.
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,17 @@ TEST(EmptyString, TrueForEmptyBlankAndUnfilledMaskedTexts) {
         EXPECT_TRUE(EmptyString(text)) << '"' << text << '"';
     for (const char* text : {"0", " a ", "01/__/____", "  /  /2026", "12.345.   /    -  "})
         EXPECT_FALSE(EmptyString(text)) << '"' << text << '"';
+}
+
+TEST(SameText, IgnoresTheCaseOfAsciiLettersOnly) {
+    struct Case { const char* a; const char* b; bool same; };
+    const Case cases[] = {
+        {"cdsClientes", "CDSCLIENTES", true}, {"P_CDEMPRESA", "p_cdempresa", true}, {"", "", true},
+        {"Canc", "Cancelar", false}, {"Cancelar", "Canc", false}, {"a1", "A2", false},
+        // Other bytes compare as they are, whatever the locale: "Ç" and "ç" stay different.
+        {"\xC3\x87", "\xC3\xA7", false}, {"\xC3\xA7", "\xC3\xA7", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SameText(c.a, c.b), c.same) << '"' << c.a << "\" \"" << c.b << '"';
 }
 
 TEST(Ajusta, TrimsAndPadsWithZeros) {

@@ -6,6 +6,7 @@
 
 #include "tools/scenario/Names.h"
 #include "tools/scenario/Stage.h"
+#include "vcl/SameText.h"
 #include "vcl/controls/Form.h"
 #include "vcl/controls/MaskEdit.h"
 #include "vcl/controls/Menus.h"
@@ -46,7 +47,7 @@ Runner::Verdict Runner::Check(const Command& command) {
         auto& pages = Require<vcl::PageControl>(ActiveScreen(), a[0], "page control");
         const vcl::TabSheet* active = pages.ActivePage();
         const std::string name = active ? active->Name() : "(no tab)";
-        return {SameName(name, a[1]), "saw " + name};
+        return {vcl::SameText(name, a[1]), "saw " + name};
     }
     case Op::ExpectState:
     case Op::ExpectRows:
@@ -83,7 +84,7 @@ Runner::Verdict Runner::CheckFocus(const std::string& expected) {
     const std::string focus = FocusName(screen);
     // A grid named without a field has the focus whichever of its columns is selected.
     const bool withField = expected.find('.') != std::string::npos;
-    return {SameName(withField ? focus : focus.substr(0, focus.find('.')), expected), "saw " + focus};
+    return {vcl::SameText(withField ? focus : focus.substr(0, focus.find('.')), expected), "saw " + focus};
 }
 
 Runner::Verdict Runner::CheckFlag(const Command& command) {

@@ -1,21 +1,13 @@
 // Name lookups on the active screen.
 #include "tools/scenario/Names.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "vcl/Application.h"
+#include "vcl/SameText.h"
 #include "vcl/controls/Form.h"
 #include "vcl/data/ClientDataSet.h"
 #include "vcl/grids/DBGrid.h"
 
 namespace scenario {
-
-bool SameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 namespace {
 
@@ -40,7 +32,7 @@ vcl::Form& ActiveScreen() {
 }
 
 vcl::Component* FindNamed(const vcl::Form& form, std::string_view name) {
-    if (SameName(form.Name(), name)) return const_cast<vcl::Form*>(&form);
+    if (vcl::SameText(form.Name(), name)) return const_cast<vcl::Form*>(&form);
     return FindOwned(form, name);
 }
 
@@ -53,7 +45,7 @@ vcl::ClientDataSet& RequireTable(const vcl::Form& form, std::string_view name) {
 int RequireColumn(const vcl::DBGrid& grid, std::string_view field) {
     const auto& columns = grid.Columns();
     for (int i = 0; i < columns.Count(); ++i)
-        if (SameName(columns[i].FieldName(), field)) return i;
+        if (vcl::SameText(columns[i].FieldName(), field)) return i;
     throw NotFound("the grid " + grid.Name() + " has no column of field \"" + std::string(field) + "\"");
 }
 

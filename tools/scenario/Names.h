@@ -20,9 +20,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Names are compared without regard to letter case, as FindComponent does.
-bool SameName(std::string_view a, std::string_view b);
-
 // The form's name for messages ("frmPrevEntrada"), or its caption when it has none.
 std::string FormName(const vcl::Form& form);
 

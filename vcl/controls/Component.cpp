@@ -2,19 +2,10 @@
 #include "vcl/controls/Component.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "vcl/SameText.h"
 
 namespace vcl {
-
-namespace {
-
-bool SameText(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
-}  // namespace
 
 Component::Component(Component* owner) : owner_(owner) {
     if (owner_) owner_->owned_.push_back(this);

@@ -1,24 +1,13 @@
 // Lookup of a form's published members by name.
 #include "vcl/controls/PublishedMembers.h"
 
-#include <algorithm>
-#include <cctype>
+#include "vcl/SameText.h"
 
 namespace vcl {
 
-namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
-}  // namespace
-
 void PublishedMembers::Put(Entry entry) {
     for (Entry& e : entries_)
-        if (SameName(e.name, entry.name)) {
+        if (SameText(e.name, entry.name)) {
             e = std::move(entry);
             return;
         }
@@ -27,7 +16,7 @@ void PublishedMembers::Put(Entry entry) {
 
 const PublishedMembers::Entry* PublishedMembers::Lookup(std::string_view name) const {
     for (const Entry& e : entries_)
-        if (SameName(e.name, name)) return &e;
+        if (SameText(e.name, name)) return &e;
     return nullptr;
 }
 

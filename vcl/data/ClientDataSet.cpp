@@ -4,12 +4,10 @@
 #include <algorithm>
 
 #include "vcl/Exceptions.h"
+#include "vcl/SameText.h"
 #include "vcl/data/DataSource.h"
-#include "vcl/data/FieldConvert.h"
 
 namespace vcl {
-
-using detail::SameTextIgnoringCase;
 
 LocateOptions::LocateOptions(std::initializer_list<LocateOption> options) {
     for (LocateOption option : options) bits_ |= 1u << option;
@@ -53,7 +51,7 @@ Field& ClientDataSet::AddField(const std::string& name, FieldType type, int size
 
 Field* ClientDataSet::FindField(std::string_view name) const {
     for (const auto& field : fields_)
-        if (SameTextIgnoringCase(field->FieldName(), name)) return field.get();
+        if (SameText(field->FieldName(), name)) return field.get();
     return nullptr;
 }
 
@@ -82,7 +80,7 @@ std::vector<int> ClientDataSet::MapPacketFields(const std::vector<FieldDef>& def
     map.reserve(fields_.size());
     for (const auto& field : fields_) {
         auto it = std::find_if(defs.begin(), defs.end(),
-                               [&](const FieldDef& def) { return SameTextIgnoringCase(def.name, field->FieldName()); });
+                               [&](const FieldDef& def) { return SameText(def.name, field->FieldName()); });
         if (it == defs.end()) Fail("O pacote de dados não traz o campo '" + field->FieldName() + "'.");
         if (it->type != field->DataType())
             Fail("O campo '" + field->FieldName() + "' chega como " + FieldTypeName(it->type) + " e a tabela o tem como " +

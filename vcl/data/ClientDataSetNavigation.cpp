@@ -1,14 +1,15 @@
 // Moving through an in-memory table and locating rows by key fields.
 #include <algorithm>
 
+#include "vcl/SameText.h"
 #include "vcl/data/ClientDataSet.h"
 #include "vcl/data/FieldConvert.h"
 
 namespace vcl {
 namespace {
 
-bool SameText(const std::string& a, const std::string& b, bool caseInsensitive) {
-    return caseInsensitive ? detail::SameTextIgnoringCase(a, b) : a == b;
+bool SameKeyText(const std::string& a, const std::string& b, bool caseInsensitive) {
+    return caseInsensitive ? SameText(a, b) : a == b;
 }
 
 std::vector<std::string_view> SplitNames(std::string_view names) {
@@ -31,7 +32,7 @@ bool SameValue(const Value& stored, const Value& wanted, bool caseInsensitive) {
     if (storedText || wantedText) {
         static const std::string kEmpty;
         if ((!storedText && !IsNullValue(stored)) || (!wantedText && !IsNullValue(wanted))) return false;
-        return SameText(storedText ? *storedText : kEmpty, wantedText ? *wantedText : kEmpty, caseInsensitive);
+        return SameKeyText(storedText ? *storedText : kEmpty, wantedText ? *wantedText : kEmpty, caseInsensitive);
     }
     return stored == wanted;
 }

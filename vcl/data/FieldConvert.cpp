@@ -2,7 +2,6 @@
 #include "vcl/data/FieldConvert.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "vcl/DateTime.h"
@@ -21,12 +20,6 @@ double NumberFromText(const Field& field, const std::string& text) {
 }
 
 }  // namespace
-
-bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::size_t CharacterCount(const std::string& text) {
     std::size_t count = 0;

@@ -1,7 +1,6 @@
 // Conversions between a field's stored value and the values and texts code and users give it.
 #pragma once
 #include <string>
-#include <string_view>
 
 #include "vcl/Value.h"
 
@@ -20,8 +19,6 @@ Value ConvertForField(const Field& field, const Value& value);
 std::string ValueAsText(FieldType type, const Value& value);
 // Characters (not bytes) of UTF-8 text.
 std::size_t CharacterCount(const std::string& text);
-// Equal ignoring the letter case of ASCII letters, as field names and text keys are compared.
-bool SameTextIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace detail
 }  // namespace vcl

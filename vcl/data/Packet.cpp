@@ -2,11 +2,11 @@
 #include "vcl/data/Packet.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "vcl/Exceptions.h"
+#include "vcl/SameText.h"
 
 namespace vcl {
 namespace {
@@ -15,19 +15,12 @@ using nlohmann::json;
 
 [[noreturn]] void Malformed(const std::string& what) { throw EDatabaseError("Pacote de dados inválido: " + what + "."); }
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 void CheckFields(const std::vector<FieldDef>& fields) {
-    std::vector<std::string> seen;
-    for (const FieldDef& field : fields) {
-        if (field.name.empty()) Malformed("campo sem nome");
-        if (field.size < 0) Malformed("tamanho negativo no campo '" + field.name + "'");
-        std::string key = Lower(field.name);
-        if (std::find(seen.begin(), seen.end(), key) != seen.end()) Malformed("campo '" + field.name + "' repetido");
-        seen.push_back(std::move(key));
+    for (auto field = fields.begin(); field != fields.end(); ++field) {
+        if (field->name.empty()) Malformed("campo sem nome");
+        if (field->size < 0) Malformed("tamanho negativo no campo '" + field->name + "'");
+        if (std::any_of(fields.begin(), field, [&](const FieldDef& earlier) { return SameText(earlier.name, field->name); }))
+            Malformed("campo '" + field->name + "' repetido");
     }
 }
 
