@@ -1,20 +1,13 @@
 // Picks the backend from the database URL, and the shared parts of the interface.
-#include <cctype>
 #include "db/Database.h"
 #include "db/Backends.h"
+#include "db/NamedParams.h"
 
 namespace db {
 
 int Result::column(const std::string& name) const {
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const std::string& c = columns[i];
-        if (c.size() != name.size()) continue;
-        bool same = true;
-        for (std::size_t k = 0; same && k < c.size(); ++k)
-            same = std::toupper(static_cast<unsigned char>(c[k])) ==
-                   std::toupper(static_cast<unsigned char>(name[k]));
-        if (same) return static_cast<int>(i);
-    }
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (detail::same_name(columns[i], name)) return static_cast<int>(i);
     return -1;
 }
 

@@ -8,14 +8,6 @@ namespace {
 bool name_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // Index just past a quoted run that starts at i (quote doubled inside means the quote itself).
 std::size_t skip_quoted(std::string_view sql, std::size_t i, char quote) {
     for (++i; i < sql.size(); ++i) {
@@ -42,6 +34,14 @@ std::string_view strip_colon(std::string_view name) {
 }
 
 }  // namespace
+
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
 
 NumberedStatement number_parameters(std::string_view sql, std::string_view prefix) {
     NumberedStatement out;

@@ -13,6 +13,9 @@ struct NumberedStatement {
     std::vector<std::string> names;  // names[n - 1] is the parameter numbered n
 };
 
+// Whether two parameter or column names are the same, ignoring letter case.
+bool same_name(std::string_view a, std::string_view b);
+
 // Names are matched without regard to letter case; a name used twice gets the same number.
 // String literals, quoted identifiers, comments and :: casts are left as they are.
 NumberedStatement number_parameters(std::string_view sql, std::string_view prefix);
