@@ -2,20 +2,14 @@
 #include "appserver/Arguments.h"
 #include "appserver/OleDate.h"
 #include "appserver/RpcError.h"
+#include "wire/Utf8.h"
 
 namespace appserver {
-
-std::size_t text_length(const std::string& utf8) {
-    std::size_t n = 0;
-    for (unsigned char c : utf8)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
 
 std::string read_code(const nlohmann::json& value, int size, const std::string& what) {
     if (!value.is_string()) invalid_params(what + " deve ser um texto.");
     const auto& text = value.get_ref<const std::string&>();
-    if (text_length(text) > static_cast<std::size_t>(size))
+    if (wire::utf8_length(text) > static_cast<std::size_t>(size))
         invalid_params(what + " tem mais de " + std::to_string(size) + " caracteres.");
     for (unsigned char c : text)
         if (c < 0x20 || c == 0x7F) invalid_params(what + " contém caracteres inválidos.");

@@ -11,9 +11,6 @@ namespace appserver {
 constexpr int company_size = 2;
 constexpr int client_size = 21;
 
-// Number of characters (UTF-8 code points) of a text.
-std::size_t text_length(const std::string& utf8);
-
 // A code: text of at most `size` characters, no control characters. Throws invalid params.
 std::string read_code(const nlohmann::json& value, int size, const std::string& what);
 // An OLE date number, its day part taken. A number that is no date in the accepted years is

@@ -1,10 +1,10 @@
 // Reading and checking change sets.
 #include "appserver/ChangeSet.h"
-#include <charconv>
 #include <cmath>
 #include <set>
 #include "appserver/Arguments.h"
 #include "appserver/RpcError.h"
+#include "wire/Rounding.h"
 
 namespace appserver {
 namespace {
@@ -45,7 +45,7 @@ double read_value(const nlohmann::json& v) {
     const double d = v.get<double>();
     if (!std::isfinite(d) || std::fabs(d) >= value_limit)
         invalid_params("O valor está fora do limite permitido.");
-    return round_cents(d);
+    return wire::round_cents(d);
 }
 
 EntryRow read_row(const nlohmann::json& row, const Layout& layout) {
@@ -81,25 +81,6 @@ const nlohmann::json& member(const nlohmann::json& change, const char* name) {
 }
 
 }  // namespace
-
-double round_cents(double value) {
-    // Below half a cent the value is zero; this also keeps the shortest text of the tiniest
-    // numbers (hundreds of zeros) out of the buffer below.
-    if (std::fabs(value) < 0.005) return 0.0;
-    char text[64];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, std::fabs(value),
-                                         std::chars_format::fixed);
-    if (ec != std::errc()) return value;
-    const std::string_view s(text, end - text);
-    const auto dot = s.find('.');
-    if (dot == std::string_view::npos || s.size() - dot - 1 <= 2) return value;
-    long long cents = 0;
-    for (char c : s.substr(0, dot)) cents = cents * 10 + (c - '0');
-    cents = cents * 100 + (s[dot + 1] - '0') * 10 + (s[dot + 2] - '0');
-    if (s[dot + 3] >= '5') ++cents;
-    const double rounded = static_cast<double>(cents) / 100.0;
-    return value < 0 ? -rounded : rounded;
-}
 
 std::vector<Change> read_change_set(const nlohmann::json& change_set) {
     if (!change_set.is_object())

@@ -32,9 +32,6 @@ struct Change {
 // Throws invalid params for anything malformed.
 std::vector<Change> read_change_set(const nlohmann::json& change_set);
 
-// Half away from zero on the decimal value, as the screens round.
-double round_cents(double value);
-
 // The companies a change set touches, each once.
 std::vector<std::string> companies_of(const std::vector<Change>& changes);
 

@@ -11,7 +11,8 @@ namespace appserver {
 constexpr int first_year = 1900;
 constexpr int last_year = 9999;
 
-bool is_valid_date(const db::Date& d);
+// A day that exists, in the years a forecast may have.
+bool is_forecast_date(const db::Date& d);
 
 // The day of an OLE date number; a time of day is dropped. Empty for a non-finite number or a
 // day outside [first_year, last_year].

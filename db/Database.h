@@ -8,13 +8,11 @@
 #include <utility>
 #include <variant>
 #include <vector>
+#include "wire/Calendar.h"
 
 namespace db {
 
-struct Date {
-    int year = 0, month = 0, day = 0;
-    friend bool operator==(const Date&, const Date&) = default;
-};
+using Date = wire::Date;
 
 // Text, number (float or numeric; counts and comparisons come as numbers too), date, or null.
 // A date column reads as Date; on SQLite only a column taken straight from a DATE column does

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "wire/Calendar.h"
 
 namespace db {
 namespace {
@@ -116,12 +117,6 @@ Client make_client(Random& r, int number, std::set<std::string>& inscriptions) {
     return c;
 }
 
-int days_in(int year, int month) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : days[month - 1];
-}
-
 // Year and month `offset` months away from the given one.
 std::pair<int, int> shift_month(int year, int month, int offset) {
     const int index = year * 12 + (month - 1) + offset;
@@ -177,7 +172,7 @@ bool load_demo(Connection& c, std::uint64_t seed, Date around) {
             for (int index : chosen) {
                 std::set<int> days;
                 const int dates = r.between(1, 3);
-                while (static_cast<int>(days.size()) < dates) days.insert(r.between(1, days_in(year, month)));
+                while (static_cast<int>(days.size()) < dates) days.insert(r.between(1, wire::days_in_month(year, month)));
                 for (int day : days) {
                     const double value = r.between(10000, 5000000) / 100.0;
                     c.execute("INSERT INTO PREVENTRADA (CDEMPRESA, CDCLIENTE, DTPREVENTR, VRPREVENTR)"

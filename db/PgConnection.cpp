@@ -10,6 +10,7 @@
 #include "db/Backends.h"
 #include "db/DateText.h"
 #include "db/NamedParams.h"
+#include "wire/DateText.h"
 
 namespace db::detail {
 namespace {
@@ -193,7 +194,7 @@ private:
         case oid_bool:  // as SQLite gives a comparison: 1 or 0
             return text[0] == 't' ? 1.0 : 0.0;
         case oid_date:
-            if (auto date = parse_date_text(std::string_view(text, length))) return *date;
+            if (auto date = wire::parse_iso_date(std::string_view(text, length))) return *date;
             return std::string(text, length);
         case oid_bpchar: {
             // CHAR(n) pads with blanks that carry no meaning; SQLite gives the text as stored.

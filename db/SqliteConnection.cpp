@@ -6,6 +6,7 @@
 #include "db/Backends.h"
 #include "db/DateText.h"
 #include "db/NamedParams.h"
+#include "wire/DateText.h"
 
 namespace db::detail {
 namespace {
@@ -194,7 +195,7 @@ private:
             const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
             std::string text(data ? data : "", static_cast<std::size_t>(sqlite3_column_bytes(s, i)));
             if (is_date)
-                if (auto date = parse_date_text(text)) return *date;
+                if (auto date = wire::parse_iso_date(text)) return *date;
             return text;
         }
         }

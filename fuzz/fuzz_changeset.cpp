@@ -14,6 +14,8 @@
 #include "fuzz/Check.h"
 #include "vcl/Exceptions.h"
 #include "vcl/data/Packet.h"
+#include "wire/Rounding.h"
+#include "wire/Utf8.h"
 
 namespace {
 
@@ -40,13 +42,13 @@ void WorkstationReader(std::string_view text) {
 
 void CheckRow(const appserver::EntryRow& row) {
     if (row.company)
-        FUZZ_CHECK(appserver::text_length(*row.company) <= appserver::company_size, "company code too long");
+        FUZZ_CHECK(wire::utf8_length(*row.company) <= appserver::company_size, "company code too long");
     if (row.client)
-        FUZZ_CHECK(appserver::text_length(*row.client) <= appserver::client_size, "client code too long");
-    if (row.date) FUZZ_CHECK(appserver::is_valid_date(*row.date), "an invalid date let through");
+        FUZZ_CHECK(wire::utf8_length(*row.client) <= appserver::client_size, "client code too long");
+    if (row.date) FUZZ_CHECK(appserver::is_forecast_date(*row.date), "an invalid date let through");
     if (row.value) {
         FUZZ_CHECK(std::isfinite(*row.value) && std::fabs(*row.value) < 1e13, "a value out of range let through");
-        FUZZ_CHECK(appserver::round_cents(*row.value) == *row.value, "a value not rounded to cents");
+        FUZZ_CHECK(wire::round_cents(*row.value) == *row.value, "a value not rounded to cents");
     }
 }
 

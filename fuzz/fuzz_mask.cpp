@@ -13,13 +13,9 @@
 
 #include "fuzz/Check.h"
 #include "vcl/MaskText.h"
+#include "wire/Utf8.h"
 
 namespace {
-
-std::size_t CodePoints(const std::string& text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
 
 std::string_view TakeLine(std::string_view& input) {
     const std::size_t end = std::min(input.find('\n'), input.size());
@@ -60,7 +56,7 @@ void Type(const vcl::EditMask& mask, const std::string& stored, std::string_view
     CheckShape(mask, blank, edit, "edit text of a stored value has the wrong length");
     while (!keys.empty()) {
         const std::string key = TakeCharacter(keys);
-        const int length = mask.IsEmpty() ? static_cast<int>(CodePoints(edit.text)) : mask.Length();
+        const int length = mask.IsEmpty() ? static_cast<int>(wire::utf8_length(edit.text)) : mask.Length();
         if (key == "\b") edit = mask.Backspace(edit.text, edit.cursor);
         else if (key == "\x7f") edit = mask.Delete(edit.text, edit.cursor);
         else if (key == "\x01") edit.cursor = 0;
@@ -86,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string display = vcl::FormatMaskText(maskText, stored);
     if (!mask.IsEmpty())
-        FUZZ_CHECK(CodePoints(display) == static_cast<std::size_t>(mask.Length()), "display text has the wrong length");
+        FUZZ_CHECK(wire::utf8_length(display) == static_cast<std::size_t>(mask.Length()), "display text has the wrong length");
     const std::string once = mask.StoredText(mask.EditTextFor(stored));
     FUZZ_CHECK(mask.StoredText(mask.EditTextFor(once)) == once, "a stored value changes through its edit text");
     Type(mask, stored, input);

@@ -5,22 +5,19 @@
 #include <charconv>
 #include <cmath>
 
-#include "db/DateText.h"
 #include "db/NamedParams.h"
 #include "services/DBGeral.h"
 #include "services/Text.h"
 #include "vcl/Exceptions.h"
 #include "vcl/Formats.h"
+#include "wire/DateText.h"
+#include "wire/Utf8.h"
 
 namespace services {
 namespace {
 
 [[noreturn]] void RefuseChange(vcl::ClientDataSet&) {
     throw vcl::EDatabaseError("A consulta não pode ser alterada.");
-}
-
-int Utf8Length(const std::string& s) {
-    return static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
 // A column value as the field of `type` holds it.
@@ -46,7 +43,7 @@ vcl::Value Converted(const db::Value& value, vcl::FieldType type, const std::str
     case vcl::FieldType::DateTime:
         if (auto date = std::get_if<db::Date>(&value)) return vcl::EncodeDate(date->year, date->month, date->day);
         if (auto text = std::get_if<std::string>(&value))
-            if (auto date = db::detail::parse_date_text(*text)) return vcl::EncodeDate(date->year, date->month, date->day);
+            if (auto date = wire::parse_iso_date(*text)) return vcl::EncodeDate(date->year, date->month, date->day);
         throw mismatch();
     }
     throw mismatch();
@@ -63,7 +60,7 @@ vcl::FieldDef ColumnField(const db::Result& result, int column) {
     if (def.type != vcl::FieldType::String) def.size = 0;
     for (const auto& row : result.rows)
         if (auto text = std::get_if<std::string>(&row[column]); text && def.type == vcl::FieldType::String)
-            def.size = std::max(def.size, Utf8Length(*text));
+            def.size = std::max(def.size, static_cast<int>(wire::utf8_length(*text)));
     return def;
 }
 

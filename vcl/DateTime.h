@@ -5,16 +5,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include "wire/Calendar.h"
 
 namespace vcl {
 
 using TDateTime = double;
 
-struct DateParts {
-    int year;
-    int month;
-    int day;
-};
+using DateParts = wire::Date;
 
 bool IsLeapYear(int year);
 // Days of the month (1..12) of the year; 0 for a month outside 1..12.

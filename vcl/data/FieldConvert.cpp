@@ -8,6 +8,7 @@
 #include "vcl/Exceptions.h"
 #include "vcl/Formats.h"
 #include "vcl/data/Field.h"
+#include "wire/Utf8.h"
 
 namespace vcl::detail {
 namespace {
@@ -21,19 +22,13 @@ double NumberFromText(const Field& field, const std::string& text) {
 
 }  // namespace
 
-std::size_t CharacterCount(const std::string& text) {
-    std::size_t count = 0;
-    for (unsigned char c : text) count += (c & 0xC0) != 0x80;
-    return count;
-}
-
 Value ConvertForField(const Field& field, const Value& value) {
     if (IsNullValue(value)) return value;
     if (field.DataType() == FieldType::String) {
         std::string text = std::holds_alternative<std::string>(value)
                                ? std::get<std::string>(value)
                                : FloatToStr(std::get<double>(value));
-        if (field.Size() > 0 && CharacterCount(text) > static_cast<std::size_t>(field.Size()))
+        if (field.Size() > 0 && wire::utf8_length(text) > static_cast<std::size_t>(field.Size()))
             throw EDatabaseError("O texto é longo demais para o campo '" + field.DisplayLabel() + "' (máximo " +
                                  std::to_string(field.Size()) + " caracteres).");
         return text;

@@ -17,8 +17,6 @@ Value ConvertForField(const Field& field, const Value& value);
 // The value as plain text: numbers without grouping, dates dd/mm/yyyy (with the time when there
 // is one), null as empty text.
 std::string ValueAsText(FieldType type, const Value& value);
-// Characters (not bytes) of UTF-8 text.
-std::size_t CharacterCount(const std::string& text);
 
 }  // namespace detail
 }  // namespace vcl
