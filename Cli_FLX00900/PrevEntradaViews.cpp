@@ -15,9 +15,7 @@ std::string TfrmPrevEntrada::CdEmpresa() const { return medCdEmpresa->Text(); }
 
 void TfrmPrevEntrada::Load(vcl::ClientDataSet& table, const std::string& method,
                            const std::vector<services::TNetArg>& args) {
-    const nlohmann::json packet =
-        services::CheckResultServ(netPrevEntrada.AppServer(method, args), true, 0);
-    table.LoadFromPacket(vcl::DataPacketFromJson(packet));
+    table.LoadFromPacket(services::CheckPacketServ(netPrevEntrada.AppServerText(method, args)));
 }
 
 void TfrmPrevEntrada::LoadClienteCliente() {

@@ -4,6 +4,7 @@
 #include <set>
 #include "appserver/Arguments.h"
 #include "appserver/RpcError.h"
+#include "wire/Names.h"
 #include "wire/Rounding.h"
 
 namespace appserver {
@@ -23,19 +24,21 @@ Layout read_layout(const nlohmann::json& fields) {
         invalid_params("Conjunto de alterações inválido: lista de campos ausente.");
     Layout layout;
     layout.width = fields.size();
-    std::set<std::string> seen;
+    // Names compare as the workstation's tables compare them, ignoring letter case.
+    std::vector<std::string_view> seen;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const auto& f = fields[i];
         if (!f.is_object() || !f.contains("name") || !f["name"].is_string())
             invalid_params("Conjunto de alterações inválido: campo sem nome.");
         const auto& name = f["name"].get_ref<const std::string&>();
-        if (!seen.insert(name).second)
-            invalid_params("Conjunto de alterações inválido: campo repetido.");
+        for (std::string_view earlier : seen)
+            if (wire::same_name(earlier, name)) invalid_params("Conjunto de alterações inválido: campo repetido.");
+        seen.push_back(name);
         const int at = static_cast<int>(i);
-        if (name == "CDEMPRESA") layout.company = at;
-        else if (name == "CDCLIENTE") layout.client = at;
-        else if (name == "DTPREVENTR") layout.date = at;
-        else if (name == "VRPREVENTR") layout.value = at;
+        if (wire::same_name(name, "CDEMPRESA")) layout.company = at;
+        else if (wire::same_name(name, "CDCLIENTE")) layout.client = at;
+        else if (wire::same_name(name, "DTPREVENTR")) layout.date = at;
+        else if (wire::same_name(name, "VRPREVENTR")) layout.value = at;
     }
     return layout;
 }

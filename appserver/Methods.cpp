@@ -21,18 +21,20 @@ namespace {
 
 using nlohmann::json;
 
-json query_packet(const CallContext& ctx, const Fields& fields, const char* sql,
-                  const db::Params& params) {
-    return make_packet(fields, ctx.conn().query(sql, params));
+namespace tables = wire::tables;
+
+std::string query_packet(const CallContext& ctx, const wire::Fields& fields, const char* sql,
+                         const db::Params& params) {
+    return packet_text(fields, ctx.conn().query(sql, params));
 }
 
-json applied(long long n) { return {{"applied", n}}; }
+std::string applied(long long n) { return "{\"applied\":" + std::to_string(n) + "}"; }
 
-json delete_rows(const CallContext& ctx, const char* sql, const db::Params& params) {
+std::string delete_rows(const CallContext& ctx, const char* sql, const db::Params& params) {
     return applied(in_transaction(ctx.conn(), [&] { return ctx.conn().execute(sql, params); }));
 }
 
-json GetClienteCliente(const json& params, const CallContext& ctx) {
+std::string GetClienteCliente(const json& params, const CallContext& ctx) {
     Arguments a(params, 3);
     const auto company = a.company(0);
     const auto first = a.date(1), last = a.date(2);
@@ -47,7 +49,7 @@ json GetClienteCliente(const json& params, const CallContext& ctx) {
         {{"EMPRESA", company}, {"PRIMEIRO", first}, {"ULTIMO", last}});
 }
 
-json GetDataData(const json& params, const CallContext& ctx) {
+std::string GetDataData(const json& params, const CallContext& ctx) {
     Arguments a(params, 3);
     const auto company = a.company(0);
     const auto first = a.date(1), last = a.date(2);
@@ -59,7 +61,7 @@ json GetDataData(const json& params, const CallContext& ctx) {
         {{"EMPRESA", company}, {"PRIMEIRO", first}, {"ULTIMO", last}});
 }
 
-json GetClienteData(const json& params, const CallContext& ctx) {
+std::string GetClienteData(const json& params, const CallContext& ctx) {
     Arguments a(params, 4);
     const auto company = a.company(0);
     const auto client = a.client(1);
@@ -72,12 +74,12 @@ json GetClienteData(const json& params, const CallContext& ctx) {
         {{"EMPRESA", company}, {"CLIENTE", client}, {"PRIMEIRO", first}, {"ULTIMO", last}});
 }
 
-json GetDataCliente(const json& params, const CallContext& ctx) {
+std::string GetDataCliente(const json& params, const CallContext& ctx) {
     Arguments a(params, 2);
     const auto company = a.company(0);
     const auto date = a.date_or_none(1);
     ctx.require_company(company);
-    if (!date) return make_packet(tables::data_cliente, db::Result{});  // no date: no clients
+    if (!date) return packet_text(tables::data_cliente, db::Result{});  // no date: no clients
     return query_packet(ctx, tables::data_cliente,
         "SELECT P.CDEMPRESA, P.CDCLIENTE, P.VRPREVENTR, P.DTPREVENTR, C.NRINSJURCLIE, "
         "C.NMRAZSOCCLIE, C.IDTPIJURCLIE "
@@ -87,7 +89,7 @@ json GetDataCliente(const json& params, const CallContext& ctx) {
         {{"EMPRESA", company}, {"DATA", *date}});
 }
 
-json GetClienteMes(const json& params, const CallContext& ctx) {
+std::string GetClienteMes(const json& params, const CallContext& ctx) {
     Arguments a(params, 4);
     const auto client = a.client(0);
     const auto company = a.company(1);
@@ -100,7 +102,7 @@ json GetClienteMes(const json& params, const CallContext& ctx) {
         {{"CLIENTE", client}, {"EMPRESA", company}, {"PRIMEIRO", first}, {"ULTIMO", last}});
 }
 
-json GetDataMes(const json& params, const CallContext& ctx) {
+std::string GetDataMes(const json& params, const CallContext& ctx) {
     Arguments a(params, 3);
     const auto client = a.client(0);
     const auto company = a.company(1);
@@ -112,7 +114,7 @@ json GetDataMes(const json& params, const CallContext& ctx) {
         {{"CLIENTE", client}, {"EMPRESA", company}, {"DATA", date}});
 }
 
-json GetDataAux(const json& params, const CallContext& ctx) {
+std::string GetDataAux(const json& params, const CallContext& ctx) {
     Arguments a(params, 2);
     const auto company = a.company(0);
     const auto date = a.date_text(1);
@@ -135,7 +137,7 @@ Method set_method(ChangeTable table) {
     };
 }
 
-json DeletaDataCliente(const json& params, const CallContext& ctx) {
+std::string DeletaDataCliente(const json& params, const CallContext& ctx) {
     Arguments a(params, 4);
     const auto company = a.company(0);
     const auto client = a.client(1);
@@ -147,7 +149,7 @@ json DeletaDataCliente(const json& params, const CallContext& ctx) {
         {{"EMPRESA", company}, {"CLIENTE", client}, {"PRIMEIRO", first}, {"ULTIMO", last}});
 }
 
-json DeletaClienteData(const json& params, const CallContext& ctx) {
+std::string DeletaClienteData(const json& params, const CallContext& ctx) {
     Arguments a(params, 2);
     const auto company = a.company(0);
     const auto date = a.date(1);

@@ -20,8 +20,9 @@ private:
     std::string operator_;
 };
 
-// The method's reply `result`. Throws RpcError for refusals and db::Error for the database's.
-using Method = std::function<nlohmann::json(const nlohmann::json& params, const CallContext&)>;
+// The JSON text of the method's reply `result`, which the transport frames as it sends it.
+// Throws RpcError for refusals and db::Error for the database's.
+using Method = std::function<std::string(const nlohmann::json& params, const CallContext&)>;
 
 // Empty when there is no method of that name.
 const Method* find_method(const std::string& name);

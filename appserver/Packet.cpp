@@ -1,56 +1,22 @@
-// Packet building and the field lists of the entry screen's tables.
+// Packet text from result rows: text as text, numbers as numbers, dates as OLE day numbers.
 #include "appserver/Packet.h"
 #include <stdexcept>
 #include "appserver/OleDate.h"
 
 namespace appserver {
-
-namespace tables {
-const Fields cliente_cliente = {{"NRINSJURCLIE", FieldKind::String, 20},
-                                {"NMRAZSOCCLIE", FieldKind::String, 50},
-                                {"CDCLIENTE", FieldKind::String, 21},
-                                {"IDTPIJURCLIE", FieldKind::String, 1},
-                                {"CDEMPRESA", FieldKind::String, 2}};
-const Fields cliente_data = {{"CDEMPRESA", FieldKind::String, 2},
-                             {"CDCLIENTE", FieldKind::String, 21},
-                             {"DTPREVENTR", FieldKind::DateTime},
-                             {"VRPREVENTR", FieldKind::Float}};
-const Fields data_data = {{"CDEMPRESA", FieldKind::String, 2},
-                          {"DTPREVENTR", FieldKind::DateTime}};
-const Fields data_cliente = {{"CDEMPRESA", FieldKind::String, 2},
-                             {"CDCLIENTE", FieldKind::String, 21},
-                             {"VRPREVENTR", FieldKind::Float},
-                             {"DTPREVENTR", FieldKind::DateTime},
-                             {"NRINSJURCLIE", FieldKind::String, 20},
-                             {"NMRAZSOCCLIE", FieldKind::String, 50},
-                             {"IDTPIJURCLIE", FieldKind::String, 1}};
-const Fields cliente_mes = {{"CTCLIENTE", FieldKind::Float}};
-const Fields data_mes = {{"CTDATA", FieldKind::Float}};
-const Fields data_aux = {{"DTPREVENTR", FieldKind::DateTime}};
-}  // namespace tables
-
 namespace {
 
-const char* kind_name(FieldKind kind) {
-    switch (kind) {
-        case FieldKind::String: return "string";
-        case FieldKind::Float: return "float";
-        case FieldKind::DateTime: return "datetime";
-    }
-    return "";
-}
-
-nlohmann::json cell(const FieldDef& field, const db::Value& value) {
-    if (std::holds_alternative<std::monostate>(value)) return nullptr;
-    switch (field.kind) {
-        case FieldKind::String:
-            if (auto* s = std::get_if<std::string>(&value)) return *s;
+void write_cell(wire::PacketWriter& out, const wire::FieldDef& field, const db::Value& value) {
+    if (std::holds_alternative<std::monostate>(value)) return out.null();
+    switch (field.type) {
+        case wire::FieldType::String:
+            if (auto* s = std::get_if<std::string>(&value)) return out.text(*s);
             break;
-        case FieldKind::Float:
-            if (auto* d = std::get_if<double>(&value)) return *d;
+        case wire::FieldType::Float:
+            if (auto* d = std::get_if<double>(&value)) return out.number(*d);
             break;
-        case FieldKind::DateTime:
-            if (auto* d = std::get_if<db::Date>(&value)) return ole_from_date(*d);
+        case wire::FieldType::DateTime:
+            if (auto* d = std::get_if<db::Date>(&value)) return out.number(static_cast<double>(ole_from_date(*d)));
             break;
     }
     throw std::logic_error("column type does not match field " + field.name);
@@ -58,25 +24,18 @@ nlohmann::json cell(const FieldDef& field, const db::Value& value) {
 
 }  // namespace
 
-nlohmann::json fields_json(const Fields& fields) {
-    auto out = nlohmann::json::array();
-    for (const auto& f : fields) {
-        nlohmann::json j = {{"name", f.name}, {"type", kind_name(f.kind)}};
-        if (f.kind == FieldKind::String) j["size"] = f.size;
-        out.push_back(std::move(j));
+std::string packet_text(const wire::Fields& fields, const db::Result& result) {
+    std::string text;
+    text.reserve(64 * (result.rows.size() + 1) * fields.size());
+    wire::PacketWriter out(text, fields);
+    for (const auto& row : result.rows) {
+        if (row.size() != fields.size()) throw std::logic_error("query does not match its packet");
+        out.begin_row();
+        for (std::size_t i = 0; i < fields.size(); ++i) write_cell(out, fields[i], row[i]);
+        out.end_row();
     }
-    return out;
-}
-
-nlohmann::json make_packet(const Fields& fields, const db::Result& result) {
-    auto rows = nlohmann::json::array();
-    for (const auto& r : result.rows) {
-        if (r.size() != fields.size()) throw std::logic_error("query does not match its packet");
-        auto row = nlohmann::json::array();
-        for (std::size_t i = 0; i < fields.size(); ++i) row.push_back(cell(fields[i], r[i]));
-        rows.push_back(std::move(row));
-    }
-    return {{"fields", fields_json(fields)}, {"rows", std::move(rows)}};
+    out.finish();
+    return text;
 }
 
 }  // namespace appserver

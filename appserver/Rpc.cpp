@@ -17,26 +17,35 @@ void log_failure(const std::string& method, const char* what) {
     std::cerr << "flx-appserver: " << method << " failed: " << what << std::endl;
 }
 
-json run(const json& request, const CallContext& ctx) {
+std::string error_text(const json& id, int code, const std::string& message) {
+    return reply_text(error_reply(id, code, message));
+}
+
+// The reply around a method's result text, written as it is.
+std::string result_reply(const json& id, const std::string& result) {
+    return "{\"jsonrpc\":\"2.0\",\"id\":" + reply_text(id) + ",\"result\":" + result + "}";
+}
+
+std::string run(const json& request, const CallContext& ctx) {
     const json& id = request["id"];
     const auto& name = request["method"].get_ref<const std::string&>();
     const Method* method = find_method(name);
-    if (!method) return error_reply(id, code::method_not_found, "Método desconhecido.");
+    if (!method) return error_text(id, code::method_not_found, "Método desconhecido.");
     const json no_params = json::array();
     const json& params = request.contains("params") ? request["params"] : no_params;
     if (!params.is_array())
-        return error_reply(id, code::invalid_params, "Os parâmetros devem ser uma lista.");
+        return error_text(id, code::invalid_params, "Os parâmetros devem ser uma lista.");
     try {
-        return {{"jsonrpc", "2.0"}, {"id", id}, {"result", (*method)(params, ctx)}};
+        return result_reply(id, (*method)(params, ctx));
     } catch (const RpcError& e) {
-        return error_reply(id, e.code(), e.what());
+        return error_text(id, e.code(), e.what());
     } catch (const db::Error& e) {
         const RpcError shown = error_from_db(e);
         if (shown.code() == code::server_error) log_failure(name, e.what());
-        return error_reply(id, shown.code(), shown.what());
+        return error_text(id, shown.code(), shown.what());
     } catch (const std::exception& e) {
         log_failure(name, e.what());
-        return error_reply(id, code::server_error, "Erro interno no servidor de aplicação.");
+        return error_text(id, code::server_error, "Erro interno no servidor de aplicação.");
     }
 }
 
@@ -50,20 +59,20 @@ json error_reply(const json& id, int code, const std::string& message) {
     return {{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}};
 }
 
-json handle_request(const std::string& body, const CallContext& ctx) {
+std::string handle_request(const std::string& body, const CallContext& ctx) {
     json request;
     try {
         request = json::parse(body);
     } catch (const json::exception&) {
-        return error_reply(nullptr, code::parse_error, "Requisição ilegível: não é um JSON válido.");
+        return error_text(nullptr, code::parse_error, "Requisição ilegível: não é um JSON válido.");
     }
     if (!request.is_object())
-        return error_reply(nullptr, code::invalid_request, "Requisição inválida.");
+        return error_text(nullptr, code::invalid_request, "Requisição inválida.");
     const json id = request.value("id", json());
     // Without an id the call would be a notification, which gets no reply: refused instead.
     if (request.value("jsonrpc", json()) != "2.0" || !request.contains("method") ||
         !request["method"].is_string() || !request.contains("id") || !valid_id(id))
-        return error_reply(valid_id(id) ? id : json(), code::invalid_request, "Requisição inválida.");
+        return error_text(valid_id(id) ? id : json(), code::invalid_request, "Requisição inválida.");
     return run(request, ctx);
 }
 

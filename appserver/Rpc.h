@@ -12,7 +12,7 @@ std::string reply_text(const nlohmann::json& reply);
 
 nlohmann::json error_reply(const nlohmann::json& id, int code, const std::string& message);
 
-// The reply to one request body, made for the operator of `ctx`.
-nlohmann::json handle_request(const std::string& body, const CallContext& ctx);
+// The reply text to one request body, made for the operator of `ctx`.
+std::string handle_request(const std::string& body, const CallContext& ctx);
 
 }  // namespace appserver

@@ -123,7 +123,7 @@ Server::HttpReply Server::serve_rpc(const std::string& authorization, const std:
         auto conn = pool_.acquire();
         const auto credentials = parse_basic_auth(authorization);
         if (!credentials || !auth_.verify(*conn, *credentials)) return {401, {}};
-        return {200, reply_text(handle_request(body, CallContext(*conn, credentials->code)))};
+        return {200, handle_request(body, CallContext(*conn, credentials->code))};
     } catch (const db::Error& e) {
         // The database cannot be reached: no call can be checked or run.
         std::cerr << "flx-appserver: database unavailable: " << e.what() << std::endl;

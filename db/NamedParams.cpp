@@ -1,5 +1,6 @@
 // Parameter numbering: a small scanner that knows just enough SQL lexis to find :NAME.
 #include "db/NamedParams.h"
+#include "wire/Names.h"
 #include <cctype>
 
 namespace db::detail {
@@ -35,13 +36,7 @@ std::string_view strip_colon(std::string_view name) {
 
 }  // namespace
 
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
+bool same_name(std::string_view a, std::string_view b) { return wire::same_name(a, b); }
 
 NumberedStatement number_parameters(std::string_view sql, std::string_view prefix) {
     NumberedStatement out;

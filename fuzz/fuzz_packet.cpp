@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <nlohmann/json.hpp>
 
 #include "fuzz/Check.h"
 #include "vcl/Exceptions.h"
@@ -13,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     vcl::DataPacket packet;
     try {
-        packet = vcl::ParseDataPacket(text);
+        packet = vcl::ParseDataPacket(text).Packet();
     } catch (const vcl::EDatabaseError&) {
         return 0;
     }
@@ -22,10 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const vcl::EDatabaseError&) {
         FUZZ_CHECK(false, "a packet the reader accepted fails its own checks");
     }
-    const std::string written = vcl::ToJson(packet).dump();
+    const std::string written = vcl::PacketText(packet);
     vcl::DataPacket again;
     try {
-        again = vcl::ParseDataPacket(written);
+        again = vcl::ParseDataPacket(written).Packet();
     } catch (const vcl::EDatabaseError&) {
         FUZZ_CHECK(false, "a written packet is not readable");
     }

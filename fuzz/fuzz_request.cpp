@@ -82,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const Rows not_granted = Entries(conn, "WHERE CDEMPRESA = '02'");
     const appserver::CallContext ctx(conn, "FUZZ");
 
-    const json reply = appserver::handle_request(body, ctx);
+    const std::string text = appserver::handle_request(body, ctx);
+    const json reply = json::parse(text, nullptr, false);
     FUZZ_CHECK(reply.is_object() && reply.value("jsonrpc", json()) == "2.0", "reply is not JSON-RPC 2.0");
     FUZZ_CHECK(reply.contains("id") && reply["id"] == ExpectedId(body), "reply does not carry the request's id");
     FUZZ_CHECK(reply.contains("result") != reply.contains("error"), "reply needs exactly one of result and error");
@@ -98,7 +99,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(Entries(conn, "") == initial, "a refused call changed entries");
     }
     FUZZ_CHECK(Entries(conn, "WHERE CDEMPRESA = '02'") == not_granted, "entries of a company not granted changed");
-    FUZZ_CHECK(json::parse(appserver::reply_text(reply), nullptr, false) == reply,
-               "reply text does not read back as the reply");
     return 0;
 }

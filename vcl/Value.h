@@ -3,10 +3,11 @@
 #pragma once
 #include <string>
 #include <variant>
+#include "wire/Packet.h"
 
 namespace vcl {
 
-enum class FieldType { String, Float, DateTime };
+using FieldType = wire::FieldType;
 
 using Value = std::variant<std::monostate, std::string, double>;
 

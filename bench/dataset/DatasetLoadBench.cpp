@@ -34,7 +34,7 @@ vcl::Row ClientRow(int i) {
 std::string PacketText(int rows) {
     vcl::DataPacket packet{kClientFields, {}};
     for (int i = 0; i < rows; ++i) packet.rows.push_back(ClientRow(i));
-    return vcl::ToJson(packet).dump();
+    return vcl::PacketText(packet);
 }
 
 void Check(int rc, sqlite3* db) {

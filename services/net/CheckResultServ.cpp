@@ -7,6 +7,7 @@ namespace services {
 namespace {
 
 const char* const unreadable_reply = "Resposta inválida do servidor de aplicação.";
+const char* const refused = "O servidor de aplicação recusou a operação.";
 
 // The failure's text, or empty when the reply carries a result.
 std::string failure_text(const nlohmann::json& reply) {
@@ -17,10 +18,17 @@ std::string failure_text(const nlohmann::json& reply) {
             if (message != error->end() && message->is_string() && !message->empty())
                 return message->get<std::string>();
         }
-        return "O servidor de aplicação recusou a operação.";
+        return refused;
     }
     if (!reply.contains("result")) return unreadable_reply;
     return {};
+}
+
+// The failure of a reply: raised, or shown and then null.
+nlohmann::json Failed(const std::string& failure, bool RaiseError) {
+    if (RaiseError) throw vcl::Exception(failure);
+    vcl::Dialogs().ShowError(failure);
+    return nullptr;
 }
 
 }  // namespace
@@ -28,9 +36,31 @@ std::string failure_text(const nlohmann::json& reply) {
 nlohmann::json CheckResultServ(const nlohmann::json& reply, bool RaiseError, int /*HelpContext*/) {
     const std::string failure = failure_text(reply);
     if (failure.empty()) return reply["result"];
-    if (RaiseError) throw vcl::Exception(failure);
-    vcl::Dialogs().ShowError(failure);
-    return nullptr;
+    return Failed(failure, RaiseError);
+}
+
+nlohmann::json CheckResultServ(nlohmann::json&& reply, bool RaiseError, int /*HelpContext*/) {
+    const std::string failure = failure_text(reply);
+    if (failure.empty()) return std::move(reply["result"]);
+    return Failed(failure, RaiseError);
+}
+
+vcl::CheckedPacket CheckPacketServ(std::string_view reply) {
+    vcl::PacketBuilder builder;
+    wire::ReplyOutcome outcome;
+    try {
+        outcome = wire::read_packet_reply(reply, builder);
+    } catch (const wire::PacketError& error) {
+        if (error.unreadable()) throw vcl::Exception(unreadable_reply);
+        vcl::RefusePacket(error);
+    }
+    switch (outcome.kind) {
+        case wire::ReplyOutcome::Kind::Result: return std::move(builder).Take();
+        case wire::ReplyOutcome::Kind::Error:
+            throw vcl::Exception(outcome.message.empty() ? refused : outcome.message);
+        case wire::ReplyOutcome::Kind::Unreadable: break;
+    }
+    throw vcl::Exception(unreadable_reply);
 }
 
 }  // namespace services

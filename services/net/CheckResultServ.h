@@ -1,6 +1,8 @@
 // Checks the reply of an application server call: gives its result, or raises its error text.
 #pragma once
 #include <nlohmann/json.hpp>
+#include <string_view>
+#include "vcl/data/Packet.h"
 
 namespace services {
 
@@ -10,5 +12,12 @@ namespace services {
 // error report here has none to show).
 nlohmann::json CheckResultServ(const nlohmann::json& reply, bool RaiseError = true,
                                int HelpContext = 0);
+// The same for a reply that is not needed afterwards: its result is moved out, not copied.
+nlohmann::json CheckResultServ(nlohmann::json&& reply, bool RaiseError = true, int HelpContext = 0);
+
+// The data packet of a get call's reply text (TNetConnection::AppServerText), read and checked
+// in one pass; a failure raises vcl::Exception with its text, as CheckResultServ does, and a
+// malformed packet vcl::EDatabaseError.
+vcl::CheckedPacket CheckPacketServ(std::string_view reply);
 
 }  // namespace services

@@ -69,15 +69,30 @@ void TNetConnection::Close() {
     connected_ = false;
 }
 
-nlohmann::json TNetConnection::AppServer(const std::string& method,
-                                         const std::vector<TNetArg>& args) {
+nlohmann::json TNetConnection::Params(const std::vector<TNetArg>& args) {
     auto params = nlohmann::json::array();
     for (const auto& arg : args)
         std::visit([&](const auto& v) { params.push_back(v); }, arg);
-    return Call(method, params);
+    return params;
+}
+
+nlohmann::json TNetConnection::AppServer(const std::string& method,
+                                         const std::vector<TNetArg>& args) {
+    return Call(method, Params(args));
+}
+
+std::string TNetConnection::AppServerText(const std::string& method,
+                                          const std::vector<TNetArg>& args) {
+    return CallText(method, Params(args));
 }
 
 nlohmann::json TNetConnection::Call(const std::string& method, const nlohmann::json& params) {
+    auto reply = nlohmann::json::parse(CallText(method, params), nullptr, false);
+    if (is_rpc_reply(reply)) return reply;
+    return failure_reply(nullptr, "Resposta inválida do servidor de aplicação.");
+}
+
+std::string TNetConnection::CallText(const std::string& method, const nlohmann::json& params) {
     if (!connected_) {
         Open();
         if (!connected_) vcl::Abort();
@@ -90,15 +105,15 @@ nlohmann::json TNetConnection::Call(const std::string& method, const nlohmann::j
         [&] { return client_->Post(Path().c_str(), request.dump(), "application/json"); });
     if (!res) {
         Close();
-        return failure_reply(id, unreachable);
+        return failure_reply(id, unreachable).dump();
     }
-    if (res->status == 401) return failure_reply(id, refused_login);
+    if (res->status == 401) return failure_reply(id, refused_login).dump();
+    if (res->status == 200) return std::move(res->body);
     const auto body = nlohmann::json::parse(res->body, nullptr, false);
-    if (is_rpc_reply(body)) return body;
-    return failure_reply(id, res->status == 200
-                                 ? "Resposta inválida do servidor de aplicação."
-                                 : "O servidor de aplicação não atendeu a chamada (HTTP " +
-                                       std::to_string(res->status) + ").");
+    if (is_rpc_reply(body)) return body.dump();
+    return failure_reply(id, "O servidor de aplicação não atendeu a chamada (HTTP " +
+                                 std::to_string(res->status) + ").")
+        .dump();
 }
 
 }  // namespace services

@@ -50,6 +50,10 @@ public:
     // reached, after which the connection counts as disconnected.
     nlohmann::json AppServer(const std::string& method, const std::vector<TNetArg>& args = {});
     nlohmann::json Call(const std::string& method, const nlohmann::json& params);
+    // The same call, its reply as the text that came (or the failure reply's text), for a
+    // reader that takes the packet straight out of it (CheckPacketServ).
+    std::string AppServerText(const std::string& method, const std::vector<TNetArg>& args = {});
+    std::string CallText(const std::string& method, const nlohmann::json& params);
 
     // Told of every call that any connection is about to send (method and parameters), so that
     // a scenario can count a screen's calls and see the change sets it sends. Empty: nobody.
@@ -58,6 +62,7 @@ public:
 
 private:
     std::string Path() const { return "/rpc/" + ServerName; }
+    static nlohmann::json Params(const std::vector<TNetArg>& args);
     void Fail(const std::string& message);
 
     std::unique_ptr<httplib::Client> client_;

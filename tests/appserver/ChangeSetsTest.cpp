@@ -61,6 +61,18 @@ TEST_P(ChangeSets, RowsAreReadByFieldNameWhateverTheTablesFieldOrder) {
               json({"02", "C003", 42.5, ole::jun10, "00000000191", "José Lima", "F"}));
 }
 
+TEST_P(ChangeSets, FieldNamesAreReadIgnoringLetterCaseAsTheTablesDo) {
+    const json fields = json::parse(R"([
+        {"name":"cdempresa","type":"string","size":2}, {"name":"CdCliente","type":"string","size":21},
+        {"name":"dtpreventr","type":"datetime"}, {"name":"VrPrevEntr","type":"float"}])");
+    ASSERT_TRUE(call("SetClienteData", args(set_of(fields, {insert({"02", "C003", ole::jun10, 7.5})}))).ok());
+    EXPECT_EQ(call("GetDataCliente", {"02", ole::jun10}).result()["rows"][0][2], 7.5);
+
+    const json twice = json::parse(R"([{"name":"CDEMPRESA","type":"string","size":2},
+        {"name":"cdempresa","type":"string","size":2}])");
+    EXPECT_EQ(call("SetClienteData", args(set_of(twice, {insert({"01", "01"})}))).error_code(), -32602);
+}
+
 TEST_P(ChangeSets, ASetWhoseLastRowFailsLeavesTheDatabaseAsItWas) {
     struct Case { const char* why; json last; int code; std::string text; };
     const Case cases[] = {

@@ -123,9 +123,8 @@ TfrmTeste::TfrmTeste(vcl::Component* owner, bool withReport) : vcl::Form(owner),
 void TfrmTeste::Carregar() {
     const services::ShowAviGuard busy(vcl::Application().MainForm(), 6);
     const double jun01 = 46174, jun30 = 46203;
-    const nlohmann::json reply =
-        netTeste.AppServer("GetClienteCliente", {std::string("01"), jun01, jun30});
-    cdsClientes.LoadFromPacket(vcl::DataPacketFromJson(services::CheckResultServ(reply)));
+    cdsClientes.LoadFromPacket(services::CheckPacketServ(
+        netTeste.AppServerText("GetClienteCliente", {std::string("01"), jun01, jun30})));
 }
 
 void TfrmTeste::Enviar() {

@@ -23,9 +23,10 @@ TEST(Packet, WritesTheWireLayout) {
                    {"name": "DTPREVENTR", "type": "datetime"},
                    {"name": "VRPREVENTR", "type": "float"}],
         "rows": [["01", 46388, 1500.5], ["01", 46390, 20], [null, 46390.25, null]]})");
-    EXPECT_EQ(vcl::ToJson(packet), expected);
-    EXPECT_EQ(vcl::ToJson(packet).dump().find("46388.0"), std::string::npos);  // dates at midnight are whole
-    EXPECT_EQ(vcl::ParseDataPacket(expected.dump()), packet);
+    const std::string text = vcl::PacketText(packet);
+    EXPECT_EQ(json::parse(text), expected);
+    EXPECT_EQ(text.find("46388.0"), std::string::npos);  // dates at midnight are whole
+    EXPECT_EQ(vcl::ParseDataPacket(expected.dump()).Packet(), packet);
 }
 
 TEST(Packet, ChangeSetSurvivesTheTripUnchanged) {

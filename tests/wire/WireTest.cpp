@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include "wire/Calendar.h"
 #include "wire/DateText.h"
+#include "wire/Packet.h"
 #include "wire/Utf8.h"
 
 namespace {
@@ -61,6 +62,77 @@ TEST(Utf8, LengthCountsCharactersNotBytes) {
     EXPECT_EQ(wire::utf8_length("João"), 4u);
     EXPECT_EQ(wire::utf8_length("€ 1"), 3u);
     EXPECT_EQ(wire::utf8_length("\xF0\x9F\x98\x80"), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// What the reader hands over, as one line of text per row.
+struct RecordingSink : wire::PacketSink {
+    wire::Fields got_fields;
+    std::vector<std::string> rows;
+    std::string row;
+    void fields(const wire::Fields& f) override { got_fields = f; }
+    void text(std::string_view v) override { row += "'" + std::string(v) + "' "; }
+    void number(double v) override { row += std::to_string(v) + " "; }
+    void null() override { row += "null "; }
+    void end_row() override { rows.push_back(std::move(row)); row.clear(); }
+};
+
+const wire::Fields fields = {{"CDEMPRESA", wire::FieldType::String, 2},
+                             {"DTPREVENTR", wire::FieldType::DateTime},
+                             {"VRPREVENTR", wire::FieldType::Float}};
+
+TEST(Packet, WrittenTextReadsBackValueForValue) {
+    std::string text;
+    wire::PacketWriter out(text, fields);
+    out.begin_row(); out.text("01"); out.number(46174); out.number(1500.25); out.end_row();
+    out.begin_row(); out.text("a\"b\\c\n\x01 é"); out.null(); out.number(0.1); out.end_row();
+    out.begin_row(); out.text("bad \xC3 \xED\xA0\x80 end"); out.number(-1e300); out.null(); out.end_row();
+    out.finish();
+    EXPECT_NE(text.find("[\"01\",46174,1500.25]"), std::string::npos) << text;  // whole days without a fraction
+
+    RecordingSink sink;
+    wire::read_packet(text, sink);
+    EXPECT_EQ(sink.got_fields, fields);
+    EXPECT_EQ(sink.rows, (std::vector<std::string>{
+                             "'01' 46174.000000 1500.250000 ",
+                             "'a\"b\\c\n\x01 é' null 0.100000 ",
+                             "'bad \xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD end' -" +
+                                 std::to_string(1e300) + " null ",
+                         }));
+}
+
+TEST(Packet, ReplyGivesThePacketOrTheErrorText) {
+    struct Case { const char* reply; wire::ReplyOutcome::Kind kind; const char* message; std::size_t rows; };
+    using K = wire::ReplyOutcome::Kind;
+    const Case cases[] = {
+        {R"({"jsonrpc":"2.0","id":1,"result":{"fields":[{"name":"A","type":"float"}],"rows":[[1],[2]]}})", K::Result, "", 2},
+        {R"({"result":{"fields":[],"rows":[]},"id":1})", K::Result, "", 0},
+        {R"({"jsonrpc":"2.0","id":1,"error":{"code":-32001,"message":"Não pode."}})", K::Error, "Não pode.", 0},
+        {R"({"error":{"code":-32001}})", K::Error, "", 0},
+        {R"({"error":"x"})", K::Error, "", 0},
+        {R"({"jsonrpc":"2.0","id":1})", K::Unreadable, "", 0},
+        {R"([1])", K::Unreadable, "", 0},
+    };
+    for (const Case& c : cases) {
+        RecordingSink sink;
+        const wire::ReplyOutcome outcome = wire::read_packet_reply(c.reply, sink);
+        EXPECT_EQ(outcome.kind, c.kind) << c.reply;
+        EXPECT_EQ(outcome.message, c.message) << c.reply;
+        EXPECT_EQ(sink.rows.size(), c.rows) << c.reply;
+    }
+    RecordingSink sink;
+    for (const char* bad : {"{\"result\":{\"fields\":[],\"rows\":[]}} x", "{\"result\":", "{\"a\":\"\xC3\"}"}) {
+        try {
+            wire::read_packet_reply(bad, sink);
+            ADD_FAILURE() << "accepted: " << bad;
+        } catch (const wire::PacketError& e) {
+            EXPECT_TRUE(e.unreadable()) << bad;
+        }
+    }
+    EXPECT_THROW(wire::read_packet_reply(R"({"result":{"rows":[],"fields":[]}})", sink), wire::PacketError);
 }
 
 }  // namespace

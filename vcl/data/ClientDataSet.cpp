@@ -92,8 +92,10 @@ std::vector<int> ClientDataSet::MapPacketFields(const std::vector<FieldDef>& def
 
 void ClientDataSet::LoadFromPacket(const DataPacket& packet) { LoadFromPacket(DataPacket(packet)); }
 
-void ClientDataSet::LoadFromPacket(DataPacket&& packet) {
-    CheckPacket(packet);
+void ClientDataSet::LoadFromPacket(DataPacket&& packet) { LoadFromPacket(CheckedPacket(std::move(packet))); }
+
+void ClientDataSet::LoadFromPacket(CheckedPacket&& checked) {
+    DataPacket packet = std::move(checked).Release();
     if (fields_.empty())
         for (const FieldDef& def : packet.fields) AddField(def.name, def.type, def.size);
     const std::vector<int> map = MapPacketFields(packet.fields);

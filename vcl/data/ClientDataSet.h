@@ -73,6 +73,8 @@ public:
     // server's, and only what is typed is held to the field size.
     void LoadFromPacket(const DataPacket& packet);
     void LoadFromPacket(DataPacket&& packet);
+    // A packet checked already, by its reader, is loaded without a second check.
+    void LoadFromPacket(CheckedPacket&& packet);
     // Opens empty (nothing when already open). Needs fields.
     void Open();
     // Drops the rows, the pending edit and the change log.

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "vcl/Exceptions.h"
-#include "vcl/SameText.h"
+#include "wire/Packet.h"
 
 namespace vcl {
 namespace {
@@ -16,11 +16,10 @@ using nlohmann::json;
 [[noreturn]] void Malformed(const std::string& what) { throw EDatabaseError("Pacote de dados inválido: " + what + "."); }
 
 void CheckFields(const std::vector<FieldDef>& fields) {
-    for (auto field = fields.begin(); field != fields.end(); ++field) {
-        if (field->name.empty()) Malformed("campo sem nome");
-        if (field->size < 0) Malformed("tamanho negativo no campo '" + field->name + "'");
-        if (std::any_of(fields.begin(), field, [&](const FieldDef& earlier) { return SameText(earlier.name, field->name); }))
-            Malformed("campo '" + field->name + "' repetido");
+    try {
+        wire::check_fields(fields);
+    } catch (const wire::PacketError& error) {
+        RefusePacket(error);
     }
 }
 
@@ -155,14 +154,7 @@ json ParseText(std::string_view text) {
 
 }  // namespace
 
-std::string FieldTypeName(FieldType type) {
-    switch (type) {
-        case FieldType::String: return "string";
-        case FieldType::Float: return "float";
-        case FieldType::DateTime: return "datetime";
-    }
-    return "";
-}
+std::string FieldTypeName(FieldType type) { return wire::type_name(type); }
 
 void CheckPacket(const DataPacket& packet) {
     CheckFields(packet.fields);
@@ -184,10 +176,53 @@ void CheckChangeSet(const ChangeSet& changes) {
     }
 }
 
-json ToJson(const DataPacket& packet) {
-    json rows = json::array();
-    for (const Row& row : packet.rows) rows.push_back(RowToJson(row));
-    return {{"fields", FieldsToJson(packet.fields)}, {"rows", std::move(rows)}};
+std::string PacketText(const DataPacket& packet) {
+    std::string text;
+    wire::PacketWriter writer(text, packet.fields);
+    for (const Row& row : packet.rows) {
+        writer.begin_row();
+        for (const Value& value : row) {
+            if (const auto* t = std::get_if<std::string>(&value)) writer.text(*t);
+            else if (const auto* number = std::get_if<double>(&value)) writer.number(*number);
+            else writer.null();
+        }
+        writer.end_row();
+    }
+    writer.finish();
+    return text;
+}
+
+CheckedPacket ParseDataPacket(std::string_view jsonText) {
+    PacketBuilder builder;
+    try {
+        wire::read_packet(jsonText, builder);
+    } catch (const wire::PacketError& error) {
+        RefusePacket(error);
+    }
+    return std::move(builder).Take();
+}
+
+CheckedPacket::CheckedPacket(DataPacket packet) : packet_(std::move(packet)) { CheckPacket(packet_); }
+
+void PacketBuilder::fields(const wire::Fields& fields) { checked_.packet_.fields = fields; }
+
+void PacketBuilder::text(std::string_view value) { row_.emplace_back(std::string(value)); }
+
+void PacketBuilder::number(double value) { row_.emplace_back(value); }
+
+void PacketBuilder::null() { row_.emplace_back(std::monostate{}); }
+
+void PacketBuilder::end_row() {
+    checked_.packet_.rows.push_back(std::move(row_));
+    row_ = Row();
+    row_.reserve(checked_.packet_.fields.size());
+}
+
+CheckedPacket PacketBuilder::Take() && { return std::move(checked_); }
+
+void RefusePacket(const wire::PacketError& error) {
+    if (error.unreadable()) throw EDatabaseError("Pacote de dados ilegível: " + std::string(error.what()) + ".");
+    Malformed(error.what());
 }
 
 json ToJson(const ChangeSet& changes) {
@@ -199,19 +234,6 @@ json ToJson(const ChangeSet& changes) {
         list.push_back(std::move(item));
     }
     return {{"fields", FieldsToJson(changes.fields)}, {"changes", std::move(list)}};
-}
-
-DataPacket DataPacketFromJson(const json& object) {
-    if (!object.is_object()) Malformed("não é um objeto");
-    OnlyMembers(object, {"fields", "rows"}, "pacote");
-    DataPacket packet;
-    packet.fields = FieldsFromJson(Member(object, "fields", "pacote"));
-    const json& rows = Member(object, "rows", "pacote");
-    if (!rows.is_array()) Malformed("\"rows\" não é uma lista");
-    packet.rows.reserve(rows.size());
-    for (const json& row : rows)
-        packet.rows.push_back(RowFromJson(row, packet.fields, "linha " + std::to_string(packet.rows.size() + 1)));
-    return packet;
 }
 
 ChangeSet ChangeSetFromJson(const json& object) {
@@ -239,8 +261,6 @@ ChangeSet ChangeSetFromJson(const json& object) {
     }
     return changes;
 }
-
-DataPacket ParseDataPacket(std::string_view jsonText) { return DataPacketFromJson(ParseText(jsonText)); }
 
 ChangeSet ParseChangeSet(std::string_view jsonText) { return ChangeSetFromJson(ParseText(jsonText)); }
 

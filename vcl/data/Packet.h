@@ -10,12 +10,7 @@
 
 namespace vcl {
 
-struct FieldDef {
-    std::string name;
-    FieldType type = FieldType::String;
-    int size = 0;  // characters of a text field; 0 for other types
-    bool operator==(const FieldDef&) const = default;
-};
+using FieldDef = wire::FieldDef;
 
 // One row: a value per field, in the order of the field list.
 using Row = std::vector<Value>;
@@ -48,15 +43,48 @@ void CheckPacket(const DataPacket& packet);
 // The same for the rows of a change set, and that each change carries the rows its operation needs.
 void CheckChangeSet(const ChangeSet& changes);
 
+// A packet whose every rule has been checked once: on construction, or by the reader of its text
+// as it went. A table loads it without checking it again.
+class CheckedPacket {
+public:
+    explicit CheckedPacket(DataPacket packet);  // throws EDatabaseError
+    const DataPacket& Packet() const { return packet_; }
+    DataPacket Release() && { return std::move(packet_); }
+
+private:
+    CheckedPacket() = default;
+    DataPacket packet_;
+    friend class PacketBuilder;
+};
+
+// Collects what the packet reader hands over (wire::read_packet, wire::read_packet_reply).
+class PacketBuilder : public wire::PacketSink {
+public:
+    void fields(const wire::Fields& fields) override;
+    void text(std::string_view value) override;
+    void number(double value) override;
+    void null() override;
+    void end_row() override;
+    // The packet read; only after the reader has returned without raising.
+    CheckedPacket Take() &&;
+
+private:
+    CheckedPacket checked_;
+    Row row_;
+};
+
+// The EDatabaseError that refuses a packet for the reader's reason.
+[[noreturn]] void RefusePacket(const wire::PacketError& error);
+
 // "string", "float", "datetime".
 std::string FieldTypeName(FieldType type);
 
-nlohmann::json ToJson(const DataPacket& packet);
+// The packet's text as the server writes it.
+std::string PacketText(const DataPacket& packet);
 nlohmann::json ToJson(const ChangeSet& changes);
 // Strict readers: anything malformed is an EDatabaseError naming what is wrong.
-DataPacket DataPacketFromJson(const nlohmann::json& json);
+CheckedPacket ParseDataPacket(std::string_view jsonText);
 ChangeSet ChangeSetFromJson(const nlohmann::json& json);
-DataPacket ParseDataPacket(std::string_view jsonText);
 ChangeSet ParseChangeSet(std::string_view jsonText);
 
 }  // namespace vcl

@@ -1,0 +1,91 @@
+// Data packets, the rows a get method returns: a field list (name, type, size) and rows of
+// values, one per field. The server writes them straight from its result rows; the workstation
+// reads them straight into a table. Both go through this one codec, so that the two sides agree
+// on the layout and on the rules a value must follow:
+//   string    text (or null), of at most `size` characters on the workstation's side
+//   float     a finite number (or null)
+//   datetime  an OLE day number, a finite number (or null); a whole number at midnight
+// Field names are not empty and differ from each other ignoring letter case.
+#pragma once
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wire {
+
+enum class FieldType { String, Float, DateTime };
+
+struct FieldDef {
+    std::string name;
+    FieldType type = FieldType::String;
+    int size = 0;  // characters of a text field; 0 for the other kinds
+    bool operator==(const FieldDef&) const = default;
+};
+
+using Fields = std::vector<FieldDef>;
+
+// "string", "float", "datetime".
+const char* type_name(FieldType type);
+
+// What is wrong with a packet, in words fit for the message that refuses it ("linha 3, campo
+// 'A': esperado texto"); `unreadable` when the text is not JSON at all.
+class PacketError : public std::runtime_error {
+public:
+    PacketError(const std::string& what, bool unreadable = false)
+        : std::runtime_error(what), unreadable_(unreadable) {}
+    bool unreadable() const { return unreadable_; }
+private:
+    bool unreadable_;
+};
+
+// Refuses a field list that breaks the rules above.
+void check_fields(const Fields& fields);
+
+// Appends a packet's JSON text to `out`: the field list at construction, then each row's values
+// in field order, then finish().
+class PacketWriter {
+public:
+    PacketWriter(std::string& out, const Fields& fields);
+    void begin_row();
+    void text(std::string_view value);  // invalid UTF-8 is written as U+FFFD
+    void number(double value);          // whole numbers without a fraction
+    void null();
+    void end_row();
+    void finish();
+private:
+    std::string& out_;
+    bool first_row_ = true;
+    bool first_value_ = true;
+    void separate();
+};
+
+// Receives a packet as the reader checks it: the fields once, then each row's values in order.
+// Texts are views valid only during the call.
+class PacketSink {
+public:
+    virtual ~PacketSink() = default;
+    virtual void fields(const Fields& fields) = 0;
+    virtual void text(std::string_view value) = 0;
+    virtual void number(double value) = 0;
+    virtual void null() = 0;
+    virtual void end_row() = 0;
+};
+
+// Reads the JSON text of a packet, checking every rule as it goes; throws PacketError.
+void read_packet(std::string_view json, PacketSink& sink);
+
+// A reply of the server: its packet goes to the sink; an error gives its message (empty when
+// the error carries no usable text). A reply without either is `unreadable`; a malformed packet
+// raises PacketError.
+struct ReplyOutcome {
+    enum class Kind { Result, Error, Unreadable } kind = Kind::Unreadable;
+    std::string message;
+};
+ReplyOutcome read_packet_reply(std::string_view json, PacketSink& sink);
+
+// JSON text pieces both writers use.
+void append_json_string(std::string& out, std::string_view text);
+void append_json_number(std::string& out, double value);
+
+}  // namespace wire

@@ -1,0 +1,199 @@
+// Packet text read with simdjson: one validating pass builds its flat tape (with the processor's
+// vector instructions, chosen at run time), then the values go to the sink as they are checked,
+// with no tree of allocated nodes in between.
+#include <simdjson.h>
+#include <cmath>
+#include "wire/Names.h"
+#include "wire/Packet.h"
+
+namespace wire {
+namespace {
+
+namespace dom = simdjson::dom;
+using Type = dom::element_type;
+
+[[noreturn]] void malformed(const std::string& what) { throw PacketError(what); }
+
+std::string quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+
+FieldType type_from_name(std::string_view name) {
+    for (FieldType type : {FieldType::String, FieldType::Float, FieldType::DateTime})
+        if (name == type_name(type)) return type;
+    malformed("tipo de campo desconhecido '" + std::string(name) + "'");
+}
+
+int read_size(dom::element value, const std::string& where) {
+    long long size = -1;
+    if (value.type() == Type::INT64) size = value.get_int64();
+    if (size < 0 || size > 1 << 20) malformed(where + ": \"size\" não é um tamanho válido");
+    return static_cast<int>(size);
+}
+
+FieldDef read_field(dom::element item, const std::string& where) {
+    if (item.type() != Type::OBJECT) malformed(where + " não é um objeto");
+    bool named = false, typed = false, sized = false;
+    FieldDef def;
+    for (auto [key, value] : dom::object(item)) {
+        if (key == "name") {
+            if (value.type() != Type::STRING) malformed(where + ": \"name\" não é texto");
+            def.name = std::string(std::string_view(value.get_string()));
+            named = true;
+        } else if (key == "type") {
+            if (value.type() != Type::STRING) malformed(where + ": \"type\" não é texto");
+            def.type = type_from_name(value.get_string());
+            typed = true;
+        } else if (key == "size") {
+            def.size = read_size(value, where);
+            sized = true;
+        } else {
+            malformed(where + " com membro desconhecido " + quoted(key));
+        }
+    }
+    if (!named) malformed(where + " sem \"name\"");
+    if (!typed) malformed(where + " sem \"type\"");
+    if (def.type == FieldType::String && !sized) malformed(where + " sem \"size\"");
+    if (def.type != FieldType::String && sized) malformed(where + " com membro desconhecido \"size\"");
+    return def;
+}
+
+Fields read_fields(dom::element list) {
+    if (list.type() != Type::ARRAY) malformed("\"fields\" não é uma lista");
+    Fields fields;
+    for (dom::element item : dom::array(list))
+        fields.push_back(read_field(item, "campo " + std::to_string(fields.size() + 1)));
+    check_fields(fields);
+    return fields;
+}
+
+void read_value(dom::element value, const FieldDef& field, const std::string& row, PacketSink& sink) {
+    const auto where = [&] { return row + ", campo '" + field.name + "'"; };
+    switch (value.type()) {
+        case Type::NULL_VALUE:
+            sink.null();
+            return;
+        case Type::STRING:
+            if (field.type != FieldType::String) malformed(where() + ": esperado número");
+            sink.text(value.get_string());
+            return;
+        case Type::INT64:
+        case Type::UINT64:
+        case Type::DOUBLE: {
+            if (field.type == FieldType::String) malformed(where() + ": esperado texto");
+            const double number = value.get_double();
+            if (!std::isfinite(number)) malformed(where() + ": número não finito");
+            sink.number(number);
+            return;
+        }
+        default:
+            malformed(row + ": valor de tipo não aceito");
+    }
+}
+
+void read_rows(dom::element list, const Fields& fields, PacketSink& sink) {
+    if (list.type() != Type::ARRAY) malformed("\"rows\" não é uma lista");
+    std::size_t count = 0;
+    for (dom::element row : dom::array(list)) {
+        const std::string where = "linha " + std::to_string(++count);
+        if (row.type() != Type::ARRAY) malformed(where + " não é uma lista");
+        std::size_t values = 0;
+        for (dom::element value : dom::array(row)) {
+            if (values < fields.size()) read_value(value, fields[values], where, sink);
+            ++values;
+        }
+        if (values != fields.size())
+            malformed(where + " tem " + std::to_string(values) + " valores para " +
+                      std::to_string(fields.size()) + " campos");
+        sink.end_row();
+    }
+}
+
+void read_packet_value(dom::element packet, PacketSink& sink) {
+    if (packet.type() != Type::OBJECT) malformed("não é um objeto");
+    bool have_fields = false, have_rows = false;
+    Fields fields;
+    for (auto [key, value] : dom::object(packet)) {
+        if (key == "fields" && !have_fields && !have_rows) {
+            fields = read_fields(value);
+            sink.fields(fields);
+            have_fields = true;
+        } else if (key == "rows" && have_fields && !have_rows) {
+            read_rows(value, fields, sink);
+            have_rows = true;
+        } else if (key == "rows" && !have_fields) {
+            malformed("pacote com \"rows\" antes de \"fields\"");
+        } else {
+            malformed("pacote com membro " + std::string(key == "fields" || key == "rows" ? "repetido " : "desconhecido ") + quoted(key));
+        }
+    }
+    if (!have_fields) malformed("pacote sem \"fields\"");
+    if (!have_rows) malformed("pacote sem \"rows\"");
+}
+
+std::string error_text(dom::element error) {
+    if (error.type() != Type::OBJECT) return {};
+    std::string message;
+    for (auto [key, value] : dom::object(error)) {
+        if (key != "message") continue;
+        if (value.type() == Type::STRING) message = std::string(std::string_view(value.get_string()));
+    }
+    return message;
+}
+
+// Parses the whole text as one JSON document and hands its root to `read`.
+template <typename Read>
+auto with_document(std::string_view json, Read read) {
+    thread_local dom::parser parser;
+    try {
+        return read(parser.parse(json.data(), json.size()).value());
+    } catch (const simdjson::simdjson_error& error) {
+        throw PacketError(error.what(), true);
+    }
+}
+
+}  // namespace
+
+const char* type_name(FieldType type) {
+    switch (type) {
+        case FieldType::String: return "string";
+        case FieldType::Float: return "float";
+        case FieldType::DateTime: return "datetime";
+    }
+    return "";
+}
+
+void check_fields(const Fields& fields) {
+    for (auto field = fields.begin(); field != fields.end(); ++field) {
+        if (field->name.empty()) malformed("campo sem nome");
+        if (field->size < 0) malformed("tamanho negativo no campo '" + field->name + "'");
+        for (auto earlier = fields.begin(); earlier != field; ++earlier)
+            if (same_name(earlier->name, field->name)) malformed("campo '" + field->name + "' repetido");
+    }
+}
+
+void read_packet(std::string_view json, PacketSink& sink) {
+    with_document(json, [&](dom::element root) {
+        read_packet_value(root, sink);
+        return 0;
+    });
+}
+
+ReplyOutcome read_packet_reply(std::string_view json, PacketSink& sink) {
+    return with_document(json, [&](dom::element root) {
+        ReplyOutcome outcome;
+        if (root.type() != Type::OBJECT) return outcome;
+        bool result = false;
+        for (auto [key, value] : dom::object(root)) {
+            if (key == "error") {
+                outcome.kind = ReplyOutcome::Kind::Error;
+                outcome.message = error_text(value);
+            } else if (key == "result" && !result) {
+                read_packet_value(value, sink);
+                result = true;
+            }
+        }
+        if (result && outcome.kind != ReplyOutcome::Kind::Error) outcome.kind = ReplyOutcome::Kind::Result;
+        return outcome;
+    });
+}
+
+}  // namespace wire
