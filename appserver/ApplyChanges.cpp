@@ -1,31 +1,38 @@
 // Change-set application: one statement per change, every value a bound parameter; updates and
-// deletions match the original entry, key and value, so a stale screen cannot overwrite.
+// deletions match the original entry, key and value, so a stale screen cannot overwrite. Each
+// statement also requires the operator's grant of the companies it touches, so a write costs one
+// round trip to the database and a grant withdrawn a moment ago already holds.
 #include "appserver/ApplyChanges.h"
 #include "appserver/RpcError.h"
+#include "appserver/Store.h"
 
 namespace appserver {
 namespace {
 
-const char* const insert_entry =
+const std::string insert_entry =
     "INSERT INTO PREVENTRADA (CDEMPRESA, CDCLIENTE, DTPREVENTR, VRPREVENTR) "
-    "VALUES (:EMPRESA, :CLIENTE, :DATA, :VALOR)";
+    "SELECT :EMPRESA, :CLIENTE, :DATA, :VALOR WHERE " + operator_may_use(":EMPRESA");
 
 // Values are stored with two decimals; half a cent of tolerance absorbs binary noise.
-const char* const update_entry =
+const std::string update_entry =
     "UPDATE PREVENTRADA SET CDEMPRESA = :EMPRESA, CDCLIENTE = :CLIENTE, DTPREVENTR = :DATA, "
     "VRPREVENTR = :VALOR "
     "WHERE CDEMPRESA = :OLD_EMPRESA AND CDCLIENTE = :OLD_CLIENTE AND DTPREVENTR = :OLD_DATA "
-    "AND ABS(VRPREVENTR - :OLD_VALOR) < 0.005";
+    "AND ABS(VRPREVENTR - :OLD_VALOR) < 0.005 AND " + operator_may_use(":OLD_EMPRESA") + " AND " +
+    operator_may_use(":EMPRESA");
 
-const char* const delete_entry =
+const std::string delete_entry =
     "DELETE FROM PREVENTRADA "
     "WHERE CDEMPRESA = :OLD_EMPRESA AND CDCLIENTE = :OLD_CLIENTE AND DTPREVENTR = :OLD_DATA "
-    "AND ABS(VRPREVENTR - :OLD_VALOR) < 0.005";
+    "AND ABS(VRPREVENTR - :OLD_VALOR) < 0.005 AND " + operator_may_use(":OLD_EMPRESA");
 
-const char* const delete_date =
-    "DELETE FROM PREVENTRADA WHERE CDEMPRESA = :OLD_EMPRESA AND DTPREVENTR = :OLD_DATA";
+const std::string delete_date =
+    "DELETE FROM PREVENTRADA WHERE CDEMPRESA = :OLD_EMPRESA AND DTPREVENTR = :OLD_DATA AND " +
+    operator_may_use(":OLD_EMPRESA");
 
-[[noreturn]] void conflict() {
+// A write that changed nothing: the grant is gone, or else the original entry.
+[[noreturn]] void unchanged(const CallContext& ctx, const Change& c) {
+    for (const auto& company : companies_of({c})) ctx.require_company(company);
     throw RpcError(code::conflict,
                    "O registro foi alterado ou excluído por outro usuário. Atualize os dados.");
 }
@@ -39,30 +46,34 @@ void add_entry(db::Params& p, const EntryRow& r, const std::string& prefix) {
     p.emplace_back(prefix + "VALOR", *r.value);
 }
 
-long long apply_entry(db::Connection& conn, const Change& c) {
-    db::Params p;
+long long apply_entry(const CallContext& ctx, const Change& c) {
+    db::Params p = {{"OPERADOR", ctx.operator_code()}};
+    const std::string* sql = nullptr;
     switch (c.op) {
         case ChangeOp::Insert:
             add_entry(p, c.new_row, "");
-            return conn.execute(insert_entry, p);
+            sql = &insert_entry;
+            break;
         case ChangeOp::Update:
             add_entry(p, c.new_row, "");
             add_entry(p, c.old_row, "OLD_");
-            if (conn.execute(update_entry, p) == 0) conflict();
-            return 1;
+            sql = &update_entry;
+            break;
         case ChangeOp::Delete:
             add_entry(p, c.old_row, "OLD_");
-            if (conn.execute(delete_entry, p) == 0) conflict();
-            return 1;
+            sql = &delete_entry;
+            break;
     }
-    return 0;
+    if (ctx.conn().execute(*sql, p) == 0) unchanged(ctx, c);
+    return 1;
 }
 
-long long apply_date(db::Connection& conn, const Change& c) {
+long long apply_date(const CallContext& ctx, const Change& c) {
     if (c.op != ChangeOp::Delete) return 0;
-    const long long removed = conn.execute(
-        delete_date, {{"OLD_EMPRESA", *c.old_row.company}, {"OLD_DATA", *c.old_row.date}});
-    if (removed == 0) conflict();
+    const long long removed = ctx.conn().execute(
+        delete_date, {{"OPERADOR", ctx.operator_code()}, {"OLD_EMPRESA", *c.old_row.company},
+                      {"OLD_DATA", *c.old_row.date}});
+    if (removed == 0) unchanged(ctx, c);
     return removed;
 }
 
@@ -92,14 +103,21 @@ void check_changes(const std::vector<Change>& changes, ChangeTable table) {
     }
 }
 
-long long apply_changes(db::Connection& conn, const std::vector<Change>& changes,
+long long apply_changes(const CallContext& ctx, const std::vector<Change>& changes,
                         ChangeTable table) {
-    long long applied = 0;
-    for (const auto& c : changes) {
-        if (table == ChangeTable::Entries) applied += apply_entry(conn, c);
-        else if (table == ChangeTable::Dates) applied += apply_date(conn, c);
-    }
-    return applied;
+    // A table whose rows store nothing still needs the grant of what it names.
+    if (table == ChangeTable::Clients)
+        for (const auto& company : companies_of(changes)) ctx.require_company(company);
+    const auto apply = [&] {
+        long long applied = 0;
+        for (const auto& c : changes) {
+            if (table == ChangeTable::Entries) applied += apply_entry(ctx, c);
+            else if (table == ChangeTable::Dates) applied += apply_date(ctx, c);
+        }
+        return applied;
+    };
+    // One statement is all or nothing by itself; more go in one transaction.
+    return changes.size() == 1 ? with_retries(apply) : in_transaction(ctx.conn(), apply);
 }
 
 }  // namespace appserver

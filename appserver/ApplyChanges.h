@@ -2,7 +2,7 @@
 #pragma once
 #include <vector>
 #include "appserver/ChangeSet.h"
-#include "db/Database.h"
+#include "appserver/Methods.h"
 
 namespace appserver {
 
@@ -19,9 +19,10 @@ enum class ChangeTable { Entries, Dates, Clients };
 // deletions a table may not send.
 void check_changes(const std::vector<Change>& changes, ChangeTable table);
 
-// Runs inside the caller's transaction; returns the number of entries stored or removed.
-// An update or deletion whose original entry is gone or different raises a conflict.
-long long apply_changes(db::Connection& conn, const std::vector<Change>& changes,
+// Applies the whole set or nothing, for the operator of `ctx`, who needs the grant of every
+// company a change names; returns the number of entries stored or removed. An update or
+// deletion whose original entry is gone or different raises a conflict.
+long long apply_changes(const CallContext& ctx, const std::vector<Change>& changes,
                         ChangeTable table);
 
 }  // namespace appserver

@@ -30,8 +30,15 @@ std::string query_packet(const CallContext& ctx, const wire::Fields& fields, con
 
 std::string applied(long long n) { return "{\"applied\":" + std::to_string(n) + "}"; }
 
-std::string delete_rows(const CallContext& ctx, const char* sql, const db::Params& params) {
-    return applied(in_transaction(ctx.conn(), [&] { return ctx.conn().execute(sql, params); }));
+// One statement, the grant checked inside it; when it removes nothing, the grant is checked
+// again to tell a refusal from an empty month.
+std::string delete_rows(const CallContext& ctx, const std::string& company, const char* sql,
+                        db::Params params) {
+    params.emplace_back("OPERADOR", ctx.operator_code());
+    const std::string guarded = sql + std::string(" AND ") + operator_may_use(":EMPRESA");
+    const long long removed = with_retries([&] { return ctx.conn().execute(guarded, params); });
+    if (removed == 0) ctx.require_company(company);
+    return applied(removed);
 }
 
 std::string GetClienteCliente(const json& params, const CallContext& ctx) {
@@ -130,10 +137,7 @@ Method set_method(ChangeTable table) {
         Arguments a(params, 1);
         const auto changes = read_change_set(a.raw(0));
         check_changes(changes, table);
-        for (const auto& company : companies_of(changes)) ctx.require_company(company);
-        return applied(in_transaction(ctx.conn(), [&] {
-            return apply_changes(ctx.conn(), changes, table);
-        }));
+        return applied(apply_changes(ctx, changes, table));
     };
 }
 
@@ -142,8 +146,7 @@ std::string DeletaDataCliente(const json& params, const CallContext& ctx) {
     const auto company = a.company(0);
     const auto client = a.client(1);
     const auto first = a.date(2), last = a.date(3);
-    ctx.require_company(company);
-    return delete_rows(ctx,
+    return delete_rows(ctx, company,
         "DELETE FROM PREVENTRADA WHERE CDEMPRESA = :EMPRESA AND CDCLIENTE = :CLIENTE "
         "AND DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO",
         {{"EMPRESA", company}, {"CLIENTE", client}, {"PRIMEIRO", first}, {"ULTIMO", last}});
@@ -153,8 +156,7 @@ std::string DeletaClienteData(const json& params, const CallContext& ctx) {
     Arguments a(params, 2);
     const auto company = a.company(0);
     const auto date = a.date(1);
-    ctx.require_company(company);
-    return delete_rows(ctx,
+    return delete_rows(ctx, company,
         "DELETE FROM PREVENTRADA WHERE CDEMPRESA = :EMPRESA AND DTPREVENTR = :DATA",
         {{"EMPRESA", company}, {"DATA", date}});
 }

@@ -28,20 +28,31 @@ RpcError error_from_db(const db::Error& e) {
     return {code::server_error, "Erro interno no servidor de aplicação."};
 }
 
-long long in_transaction(db::Connection& conn, const std::function<long long()>& work) {
+std::string operator_may_use(const std::string& company) {
+    return "EXISTS (SELECT 1 FROM OPEREMPRESA G WHERE G.CDOPERADOR = :OPERADOR AND G.CDEMPRESA = " +
+           company + ")";
+}
+
+long long with_retries(const std::function<long long()>& work) {
     thread_local std::minstd_rand jitter{std::random_device{}()};
     for (int attempt = 1;; ++attempt) {
         try {
-            db::Transaction tx(conn);
-            const long long applied = work();
-            tx.commit();
-            return applied;
+            return work();
         } catch (const db::Error& e) {
             if (e.kind() != db::Error::Kind::Busy || attempt == busy_attempts) throw;
         }
         std::uniform_int_distribution<int> wait_ms(5 * attempt, 25 * attempt);
         std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms(jitter)));
     }
+}
+
+long long in_transaction(db::Connection& conn, const std::function<long long()>& work) {
+    return with_retries([&] {
+        db::Transaction tx(conn);
+        const long long applied = work();
+        tx.commit();
+        return applied;
+    });
 }
 
 }  // namespace appserver

@@ -14,8 +14,15 @@ namespace appserver {
 // whose text says nothing of the database.
 RpcError error_from_db(const db::Error& e);
 
-// Runs `work` in one transaction on `conn`, all or nothing, and starts it again when the store
-// reports it busy (SQLite's writer lock, PostgreSQL serialization failures and dead locks).
+// The SQL condition that the call's operator, parameter :OPERADOR, may use the company that
+// `company` (a column or a parameter) names: a write that carries it checks the grant itself.
+std::string operator_may_use(const std::string& company);
+
+// Runs `work`, and again after a short random wait when the store reports it busy (SQLite's
+// writer lock, PostgreSQL serialization failures and dead locks), a few times at most.
+long long with_retries(const std::function<long long()>& work);
+
+// The same with `work` in one transaction on `conn`, all or nothing.
 long long in_transaction(db::Connection& conn, const std::function<long long()>& work);
 
 }  // namespace appserver
