@@ -71,7 +71,7 @@ TEST_P(FlxDbImport, EveryRefusedLineIsReportedAndNothingIsStored) {
         "C12;11222333000181;" + std::string(51, 'n') + ";;J\n"
         "C123456789012345678901;11222333000181;Código longo;;J\n"
         "C14;11222333000181;Poucos campos\n"
-        "C15;11222333000181;\"Aspas abertas;;J\n"
+        "C15;11222333000181;\"Campo com \n quebra de linha\";;J\n"
         "C16;11222333000181;Mal formado \xC3;;J\n");
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, "");
@@ -89,8 +89,8 @@ TEST_P(FlxDbImport, EveryRefusedLineIsReportedAndNothingIsStored) {
                      at + "13: the corporate name has 51 characters, more than the 50 that fit\n" +
                      at + "14: the client code has 22 characters, more than the 21 that fit\n" +
                      at + "15: has 3 fields, the header 5\n" +
-                     at + "16: a quoted field is not closed\n" +
-                     at + "17: the corporate name is not valid UTF-8 text\n" +
+                     at + "16: the corporate name holds a control character\n" +
+                     at + "18: the corporate name is not valid UTF-8 text\n" +
                      "flx-db: nothing imported: 15 of 16 lines refused\n");
     EXPECT_EQ(rows("SELECT CDCLIENTE FROM CLIENTE"), (std::vector<std::vector<db::Value>>{{text("OLD")}}));
 }
@@ -103,6 +103,7 @@ TEST_P(FlxDbImport, AFileThatIsNotAnImportIsRefusedWhole) {
         {"", "the first line must name the columns CDEMPRESA;NMEMPRESA"},
         {"CODIGO;NOME\n01;X\n", "the first line must name the columns CDEMPRESA;NMEMPRESA, in any order"},
         {"CDEMPRESA;NMEMPRESA\n", "has no companies below its header"},
+        {"CDEMPRESA;NMEMPRESA\n02;\"Aspas\n", "flx-db: Aspas abertas na linha 2 não foram fechadas.\n"},
         {"CDEMPRESA;NMEMPRESA\n1;Outra\n123;Longa\n;Vazia\n", ":2: company 01 already exists\n"},
     };
     for (const Case& c : cases) {
@@ -110,7 +111,7 @@ TEST_P(FlxDbImport, AFileThatIsNotAnImportIsRefusedWhole) {
         EXPECT_EQ(r.exit_code, 1) << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
-    const ProcessResult last = import("companies", cases[3].content);
+    const ProcessResult last = import("companies", cases[4].content);
     EXPECT_NE(last.err.find(":3: the company code has 3 characters"), std::string::npos) << last.err;
     EXPECT_NE(last.err.find(":4: the company code is empty"), std::string::npos) << last.err;
     EXPECT_EQ(rows("SELECT CDEMPRESA, NMEMPRESA FROM EMPRESA"),

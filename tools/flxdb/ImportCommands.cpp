@@ -8,7 +8,7 @@
 #include <map>
 #include <stdexcept>
 #include "db/Demo.h"
-#include "tools/flxdb/Csv.h"
+#include "services/import/Csv.h"
 
 namespace flxdb {
 namespace {
@@ -109,11 +109,11 @@ std::string joined(const std::vector<std::string>& names) {
 }
 
 // The header's columns in file order; raises unless it names each of the target's once.
-std::vector<std::string> read_header(const std::optional<CsvLine>& header, const Target& target) {
+std::vector<std::string> read_header(const std::vector<services::CsvRecord>& records, const Target& target) {
     const std::string expected = "the first line must name the columns " + joined(target.columns);
-    if (!header || !header->error.empty()) throw std::runtime_error(expected);
+    if (records.empty()) throw std::runtime_error(expected);
     std::vector<std::string> names;
-    for (const std::string& field : header->fields) names.push_back(upper_ascii(trimmed(field)));
+    for (const std::string& field : records[0].fields) names.push_back(upper_ascii(trimmed(field)));
     std::vector<std::string> sorted = names, wanted = target.columns;
     std::sort(sorted.begin(), sorted.end());
     std::sort(wanted.begin(), wanted.end());
@@ -129,27 +129,25 @@ struct Refusal {
 void import(const Target& target, const std::string& file, db::Connection& c) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + file);
-    CsvReader reader(in);
-    const std::vector<std::string> columns = read_header(reader.next(), target);
+    const std::vector<services::CsvRecord> records = services::ReadCsv(in);
+    const std::vector<std::string> columns = read_header(records, target);
 
     std::vector<Row> rows;
     std::vector<Refusal> refusals;
     Seen seen;
-    int lines = 0;
-    while (const auto line = reader.next()) {
-        ++lines;
+    const std::size_t lines = records.size() - 1;
+    for (auto line = records.begin() + 1; line != records.end(); ++line) {
         try {
-            if (!line->error.empty()) throw std::runtime_error(line->error);
             if (line->fields.size() != columns.size())
                 throw std::runtime_error("has " + std::to_string(line->fields.size()) + " fields, the header " +
                                          std::to_string(columns.size()));
             Row row;
             for (std::size_t i = 0; i < columns.size(); ++i) row[columns[i]] = trimmed(line->fields[i]);
             row = target.check(std::move(row), c);
-            for (const auto& [column, words] : target.unique) seen.claim(words, row[column], line->number);
+            for (const auto& [column, words] : target.unique) seen.claim(words, row[column], line->line);
             rows.push_back(std::move(row));
         } catch (const std::runtime_error& e) {
-            refusals.push_back({line->number, e.what()});
+            refusals.push_back({line->line, e.what()});
         }
     }
     if (lines == 0) throw std::runtime_error(file + " has no " + target.plural + " below its header");
