@@ -5,6 +5,7 @@
 #include <map>
 #include "appserver/ApplyChanges.h"
 #include "appserver/Arguments.h"
+#include "appserver/OverviewMethods.h"
 #include "appserver/Packet.h"
 #include "appserver/RpcError.h"
 #include "appserver/Store.h"
@@ -176,6 +177,8 @@ const std::map<std::string, Method>& methods() {
         {"SetDataCliente", set_method(ChangeTable::Entries)},
         {"DeletaDataCliente", DeletaDataCliente},
         {"DeletaClienteData", DeletaClienteData},
+        {"GetResumoDia", GetResumoDia}, {"GetResumoMes", GetResumoMes},
+        {"GetResumoCliente", GetResumoCliente}, {"GetPrevisaoPeriodo", GetPrevisaoPeriodo},
     };
     return all;
 }

@@ -97,6 +97,10 @@ const std::vector<std::pair<std::string, json>> calls = {
     {"SetDataData", set_of(date_fields, {{"op", "delete"}, {"old", {"01", jun27}}})},
     {"DeletaDataCliente", {"01", "C0006", jun01, jun30}},
     {"DeletaClienteData", {"01", jun06}},
+    {"GetResumoDia", {"01", jun01, jun30}},
+    {"GetResumoMes", {"01", jun01, jun30}},
+    {"GetResumoCliente", {"01", jun01, jun30}},
+    {"GetPrevisaoPeriodo", {"01", jun01, jun30}},
 };
 
 // The plan's lines that read every row of PREVENTRADA (aliased P in the server's statements).
