@@ -16,31 +16,30 @@ using nlohmann::json;
 // How many clients the ranking of the largest sums holds.
 constexpr int top_clients = 10;
 
-const Fields resumo_dia = {{"DTPREVENTR", FieldKind::DateTime},
-                           {"VRPREVENTR", FieldKind::Float},
-                           {"CTCLIENTE", FieldKind::Float}};
-const Fields resumo_mes = {{"DTMES", FieldKind::DateTime},
-                           {"VRPREVENTR", FieldKind::Float},
-                           {"VRANOANTERIOR", FieldKind::Float}};
-const Fields resumo_cliente = {{"CDCLIENTE", FieldKind::String, 21},
-                               {"NRINSJURCLIE", FieldKind::String, 20},
-                               {"NMRAZSOCCLIE", FieldKind::String, 50},
-                               {"IDTPIJURCLIE", FieldKind::String, 1},
-                               {"VRPREVENTR", FieldKind::Float},
-                               {"CTDATA", FieldKind::Float}};
-const Fields previsao_periodo = {{"CDEMPRESA", FieldKind::String, 2},
-                                 {"CDCLIENTE", FieldKind::String, 21},
-                                 {"DTPREVENTR", FieldKind::DateTime},
-                                 {"VRPREVENTR", FieldKind::Float}};
+const wire::Fields resumo_dia = {{"DTPREVENTR", wire::FieldType::DateTime},
+                           {"VRPREVENTR", wire::FieldType::Float},
+                           {"CTCLIENTE", wire::FieldType::Float}};
+const wire::Fields resumo_mes = {{"DTMES", wire::FieldType::DateTime},
+                           {"VRPREVENTR", wire::FieldType::Float},
+                           {"VRANOANTERIOR", wire::FieldType::Float}};
+const wire::Fields resumo_cliente = {{"CDCLIENTE", wire::FieldType::String, 21},
+                               {"NRINSJURCLIE", wire::FieldType::String, 20},
+                               {"NMRAZSOCCLIE", wire::FieldType::String, 50},
+                               {"IDTPIJURCLIE", wire::FieldType::String, 1},
+                               {"VRPREVENTR", wire::FieldType::Float},
+                               {"CTDATA", wire::FieldType::Float}};
+const wire::Fields previsao_periodo = {{"CDEMPRESA", wire::FieldType::String, 2},
+                                 {"CDCLIENTE", wire::FieldType::String, 21},
+                                 {"DTPREVENTR", wire::FieldType::DateTime},
+                                 {"VRPREVENTR", wire::FieldType::Float}};
 
 int month_index(const db::Date& d) { return d.year * 12 + (d.month - 1); }
 
 db::Date first_of(int index) { return {index / 12, index % 12 + 1, 1}; }
 
 db::Date last_of(int index) {
-    db::Date d{index / 12, index % 12 + 1, 31};
-    while (!is_valid_date(d)) --d.day;
-    return d;
+    const int year = index / 12, month = index % 12 + 1;
+    return {year, month, wire::days_in_month(year, month)};
 }
 
 // The company and the range of a call, checked: the first day not after the last, the range
@@ -83,9 +82,9 @@ int month_index_of_text(const std::string& ym) {
 
 }  // namespace
 
-json GetResumoDia(const json& params, const CallContext& ctx) {
+std::string GetResumoDia(const json& params, const CallContext& ctx) {
     const Range r = read_range(params, ctx, true);
-    return make_packet(resumo_dia, ctx.conn().query(
+    return packet_text(resumo_dia, ctx.conn().query(
         "SELECT DTPREVENTR, SUM(VRPREVENTR) AS VRPREVENTR, COUNT(*) AS CTCLIENTE "
         "FROM PREVENTRADA WHERE CDEMPRESA = :EMPRESA AND DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO "
         "GROUP BY DTPREVENTR ORDER BY DTPREVENTR",
@@ -94,7 +93,7 @@ json GetResumoDia(const json& params, const CallContext& ctx) {
 
 // Whole months, from the month of the first day to that of the last; each beside the same month
 // of the year before, and a month without entries as zero. One query reads both years.
-json GetResumoMes(const json& params, const CallContext& ctx) {
+std::string GetResumoMes(const json& params, const CallContext& ctx) {
     const Range r = read_range(params, ctx, true);
     const int from = month_index(r.first), to = month_index(r.last);
     const std::string ym = year_month(ctx.conn().backend(), "DTPREVENTR");
@@ -109,12 +108,12 @@ json GetResumoMes(const json& params, const CallContext& ctx) {
     db::Result out;
     for (int m = from; m <= to; ++m)
         out.rows.push_back({first_of(m), by_month[m], by_month[m - 12]});
-    return make_packet(resumo_mes, out);
+    return packet_text(resumo_mes, out);
 }
 
-json GetResumoCliente(const json& params, const CallContext& ctx) {
+std::string GetResumoCliente(const json& params, const CallContext& ctx) {
     const Range r = read_range(params, ctx, true);
-    return make_packet(resumo_cliente, ctx.conn().query(
+    return packet_text(resumo_cliente, ctx.conn().query(
         "SELECT P.CDCLIENTE, C.NRINSJURCLIE, C.NMRAZSOCCLIE, C.IDTPIJURCLIE, "
         "SUM(P.VRPREVENTR) AS VRPREVENTR, COUNT(*) AS CTDATA "
         "FROM PREVENTRADA P JOIN CLIENTE C ON C.CDCLIENTE = P.CDCLIENTE "
@@ -125,9 +124,9 @@ json GetResumoCliente(const json& params, const CallContext& ctx) {
 }
 
 // Every entry of the company in the period, for the checks of an import: any length of period.
-json GetPrevisaoPeriodo(const json& params, const CallContext& ctx) {
+std::string GetPrevisaoPeriodo(const json& params, const CallContext& ctx) {
     const Range r = read_range(params, ctx, false);
-    return make_packet(previsao_periodo, ctx.conn().query(
+    return packet_text(previsao_periodo, ctx.conn().query(
         "SELECT CDEMPRESA, CDCLIENTE, DTPREVENTR, VRPREVENTR FROM PREVENTRADA "
         "WHERE CDEMPRESA = :EMPRESA AND DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO "
         "ORDER BY DTPREVENTR, CDCLIENTE",
