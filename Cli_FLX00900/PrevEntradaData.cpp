@@ -7,12 +7,24 @@
 #include "services/Dates.h"
 #include "services/Text.h"
 #include "vcl/MaskText.h"
+#include "wire/EntryTables.h"
 
 namespace Cli_FLX00900 {
 
 using vcl::FieldType;
 
 namespace {
+
+// The table's fields as the server's packets carry them, in the same order.
+void AddFields(vcl::ClientDataSet& table, const wire::Fields& shape) {
+    for (const wire::FieldDef& def : shape) table.AddField(def.name, def.type, def.size);
+}
+
+vcl::Field& Labeled(vcl::ClientDataSet& table, const std::string& name, const std::string& label) {
+    vcl::Field& field = table.FieldByName(name);
+    field.SetDisplayLabel(label);
+    return field;
+}
 
 vcl::Field& TextField(vcl::ClientDataSet& table, const std::string& name, int size,
                       const std::string& label = {}) {
@@ -21,26 +33,18 @@ vcl::Field& TextField(vcl::ClientDataSet& table, const std::string& name, int si
     return field;
 }
 
-vcl::Field& Hidden(vcl::Field& field) {
-    field.SetVisible(false);
-    return field;
-}
-
 vcl::Field& Required(vcl::Field& field) {
     field.SetRequired(true);
     return field;
 }
 
-vcl::Field& MoneyField(vcl::ClientDataSet& table, const std::string& name, const std::string& label) {
-    vcl::Field& field = table.AddField(name, FieldType::Float);
-    field.SetDisplayLabel(label);
-    field.SetDisplayFormat("#,##0.00");
+vcl::Field& Hidden(vcl::Field& field) {
+    field.SetVisible(false);
     return field;
 }
 
-vcl::Field& DateField(vcl::ClientDataSet& table, const std::string& name, const std::string& label = {}) {
-    vcl::Field& field = table.AddField(name, FieldType::DateTime);
-    field.SetDisplayLabel(label);
+vcl::Field& Money(vcl::Field& field) {
+    field.SetDisplayFormat("#,##0.00");
     return field;
 }
 
@@ -59,31 +63,38 @@ std::string InscricaoFormatada(const vcl::ClientDataSet& table) {
 }  // namespace
 
 void TfrmPrevEntrada::BuildData() {
-    cdsClienteClienteNRINSJURCLIE = &TextField(cdsClienteCliente, "NRINSJURCLIE", 20, "Inscrição");
-    cdsClienteClienteNMRAZSOCCLIE = &TextField(cdsClienteCliente, "NMRAZSOCCLIE", 50, "Razão Social");
-    cdsClienteClienteCDCLIENTE = &Hidden(TextField(cdsClienteCliente, "CDCLIENTE", 21));
-    cdsClienteClienteIDTPIJURCLIE = &Hidden(TextField(cdsClienteCliente, "IDTPIJURCLIE", 1));
-    cdsClienteClienteCDEMPRESA = &Hidden(TextField(cdsClienteCliente, "CDEMPRESA", 2));
+    AddFields(cdsClienteCliente, wire::tables::cliente_cliente);
+    cdsClienteClienteNRINSJURCLIE = &Labeled(cdsClienteCliente, "NRINSJURCLIE", "Inscrição");
+    cdsClienteClienteNMRAZSOCCLIE = &Labeled(cdsClienteCliente, "NMRAZSOCCLIE", "Razão Social");
+    cdsClienteClienteCDCLIENTE = &Hidden(cdsClienteCliente.FieldByName("CDCLIENTE"));
+    cdsClienteClienteIDTPIJURCLIE = &Hidden(cdsClienteCliente.FieldByName("IDTPIJURCLIE"));
+    cdsClienteClienteCDEMPRESA = &Hidden(cdsClienteCliente.FieldByName("CDEMPRESA"));
 
-    cdsClienteDataCDEMPRESA = &TextField(cdsClienteData, "CDEMPRESA", 2);
-    cdsClienteDataCDCLIENTE = &TextField(cdsClienteData, "CDCLIENTE", 21);
-    cdsClienteDataDTPREVENTR = &DateField(cdsClienteData, "DTPREVENTR", "Data");
-    cdsClienteDataVRPREVENTR = &MoneyField(cdsClienteData, "VRPREVENTR", "Valor");
+    AddFields(cdsClienteData, wire::tables::cliente_data);
+    cdsClienteDataCDEMPRESA = &cdsClienteData.FieldByName("CDEMPRESA");
+    cdsClienteDataCDCLIENTE = &cdsClienteData.FieldByName("CDCLIENTE");
+    cdsClienteDataDTPREVENTR = &Labeled(cdsClienteData, "DTPREVENTR", "Data");
+    cdsClienteDataVRPREVENTR = &Money(Labeled(cdsClienteData, "VRPREVENTR", "Valor"));
 
-    cdsDataDataCDEMPRESA = &Hidden(TextField(cdsDataData, "CDEMPRESA", 2));
-    cdsDataDataDTPREVENTR = &DateField(cdsDataData, "DTPREVENTR", "Data");
+    AddFields(cdsDataData, wire::tables::data_data);
+    cdsDataDataCDEMPRESA = &Hidden(cdsDataData.FieldByName("CDEMPRESA"));
+    cdsDataDataDTPREVENTR = &Labeled(cdsDataData, "DTPREVENTR", "Data");
 
-    cdsDataClienteCDEMPRESA = &TextField(cdsDataCliente, "CDEMPRESA", 2);
-    cdsDataClienteCDCLIENTE = &TextField(cdsDataCliente, "CDCLIENTE", 21);
-    cdsDataClienteVRPREVENTR = &MoneyField(cdsDataCliente, "VRPREVENTR", "Valor");
-    cdsDataClienteDTPREVENTR = &DateField(cdsDataCliente, "DTPREVENTR");
-    cdsDataClienteNRINSJURCLIE = &TextField(cdsDataCliente, "NRINSJURCLIE", 20, "Inscrição");
-    cdsDataClienteNMRAZSOCCLIE = &TextField(cdsDataCliente, "NMRAZSOCCLIE", 50, "Razão Social");
-    cdsDataClienteIDTPIJURCLIE = &TextField(cdsDataCliente, "IDTPIJURCLIE", 1);
+    AddFields(cdsDataCliente, wire::tables::data_cliente);
+    cdsDataClienteCDEMPRESA = &cdsDataCliente.FieldByName("CDEMPRESA");
+    cdsDataClienteCDCLIENTE = &cdsDataCliente.FieldByName("CDCLIENTE");
+    cdsDataClienteVRPREVENTR = &Money(Labeled(cdsDataCliente, "VRPREVENTR", "Valor"));
+    cdsDataClienteDTPREVENTR = &cdsDataCliente.FieldByName("DTPREVENTR");
+    cdsDataClienteNRINSJURCLIE = &Labeled(cdsDataCliente, "NRINSJURCLIE", "Inscrição");
+    cdsDataClienteNMRAZSOCCLIE = &Labeled(cdsDataCliente, "NMRAZSOCCLIE", "Razão Social");
+    cdsDataClienteIDTPIJURCLIE = &cdsDataCliente.FieldByName("IDTPIJURCLIE");
 
-    cdsClienteMesCTCLIENTE = &cdsClienteMes.AddField("CTCLIENTE", FieldType::Float);
-    cdsDataMesCTDATA = &cdsDataMes.AddField("CTDATA", FieldType::Float);
-    cdsDataAuxDTPREVENTR = &DateField(cdsDataAux, "DTPREVENTR");
+    AddFields(cdsClienteMes, wire::tables::cliente_mes);
+    cdsClienteMesCTCLIENTE = &cdsClienteMes.FieldByName("CTCLIENTE");
+    AddFields(cdsDataMes, wire::tables::data_mes);
+    cdsDataMesCTDATA = &cdsDataMes.FieldByName("CTDATA");
+    AddFields(cdsDataAux, wire::tables::data_aux);
+    cdsDataAuxDTPREVENTR = &cdsDataAux.FieldByName("DTPREVENTR");
 
     dtsPadrao.SetDataSet(&cdsClienteCliente);
     dtsClienteData.SetDataSet(&cdsClienteData);

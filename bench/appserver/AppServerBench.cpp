@@ -1,8 +1,13 @@
 // Latency of GetClienteData (median and 99th percentile) through the workstation's connection,
-// next to a bare HTTP round trip on the same server library and the raw query; and, on
+// next to a bare HTTP round trip on the same server library and the raw query; the month load
+// GetClienteCliente at 1 000, 10 000 and 100 000 clients next to the same query run raw; and, on
 // PostgreSQL, the rate of single-entry SetClienteData calls from 32 concurrent clients next to
 // pgbench running the same insert on the same database. Prints the figures and their ratios.
-//   bench_appserver [calls]        PostgreSQL figures need FLX_TEST_PG_URL (scripts/pg-temp)
+// Fair baselines: every side keeps one connection for all its calls, the tables are analysed,
+// the latency figures run with this process and the servers it starts on one CPU (a ping-pong
+// pair that drifts across CPUs pays a wake-up per message), and the measured ways alternate in
+// rounds whose median ratio is reported.
+//   bench_appserver [calls] [cpu]  PostgreSQL figures need FLX_TEST_PG_URL (scripts/pg-temp)
 #include <httplib.h>
 #include <algorithm>
 #include <atomic>
@@ -18,6 +23,7 @@
 #include <csignal>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <sched.h>
 #include <unistd.h>
 #include <vector>
 #include "db/Operators.h"
@@ -27,6 +33,7 @@
 #include "tests/support/Process.h"
 #include "tests/support/ServerProcess.h"
 #include "tests/support/TestDb.h"
+#include "vcl/data/ClientDataSet.h"
 
 namespace {
 
@@ -37,12 +44,25 @@ constexpr double jun01 = 46174, jun30 = 46203;  // OLE days of 2026-06-01 and 20
 constexpr int concurrent_clients = 32;
 constexpr int rate_seconds = 3;
 
+// The month's clients as the server reads them.
+const char* const month_clients_sql =
+    "SELECT C.NRINSJURCLIE, C.NMRAZSOCCLIE, C.CDCLIENTE, C.IDTPIJURCLIE, :EMPRESA AS CDEMPRESA "
+    "FROM CLIENTE C WHERE C.CDCLIENTE IN (SELECT P.CDCLIENTE FROM PREVENTRADA P "
+    "WHERE P.CDEMPRESA = :EMPRESA AND P.DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO) "
+    "ORDER BY C.NRINSJURCLIE, C.CDCLIENTE";
+
 struct Latency {
     double median_us, p99_us;
 };
 
+constexpr int rounds = 10;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 Latency measure(int calls, const std::function<void()>& once) {
-    for (int i = 0; i < calls / 10 + 1; ++i) once();  // warm-up
     std::vector<double> us;
     us.reserve(calls);
     for (int i = 0; i < calls; ++i) {
@@ -52,6 +72,42 @@ Latency measure(int calls, const std::function<void()>& once) {
     }
     std::sort(us.begin(), us.end());
     return {us[us.size() / 2], us[std::min(us.size() - 1, us.size() * 99 / 100)]};
+}
+
+// Each way measured in turn, `rounds` times over: the latencies of all calls of each way, and
+// the median over the rounds of the ratio first / (sum of the others).
+struct Interleaved {
+    std::vector<Latency> ways;
+    double median_ratio;
+};
+
+Interleaved interleave(int calls, const std::vector<std::function<void()>>& ways) {
+    for (const auto& way : ways) measure(calls / 10 + 1, way);  // warm-up
+    std::vector<std::vector<double>> medians(ways.size());
+    std::vector<double> ratios;
+    std::vector<Latency> all(ways.size());
+    for (int r = 0; r < rounds; ++r) {
+        double others = 0;
+        for (std::size_t w = 0; w < ways.size(); ++w) {
+            const Latency l = measure(std::max(1, calls / rounds), ways[w]);
+            medians[w].push_back(l.median_us);
+            if (w > 0) others += l.median_us;
+        }
+        ratios.push_back(medians[0].back() / others);
+    }
+    for (std::size_t w = 0; w < ways.size(); ++w) all[w] = {median(medians[w]), 0};
+    return {all, median(ratios)};
+}
+
+// Runs this process, and the servers it starts from now on, on one CPU, or on all again (-1).
+void pin_to(int cpu) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (cpu < 0)
+        for (int c = 0; c < CPU_SETSIZE; ++c) CPU_SET(c, &set);
+    else
+        CPU_SET(cpu, &set);
+    sched_setaffinity(0, sizeof set, &set);
 }
 
 std::string random_password() {
@@ -83,6 +139,7 @@ void seed(db::Connection& conn, const std::string& password) {
     tx.commit();
     db::add_operator(conn, "bench", "Medida", password);
     db::grant(conn, "bench", "01");
+    conn.execute("ANALYZE");
 }
 
 // The same server library with one trivial endpoint, in a process of its own as flx-appserver
@@ -97,6 +154,7 @@ struct BareServer {
         if (pid == 0) {
             httplib::Server server;
             server.set_tcp_nodelay(true);
+            server.set_keep_alive_max_count(1u << 30);  // one connection for every call, as flx-appserver keeps
             server.Post("/echo", [](const httplib::Request&, httplib::Response& res) {
                 res.set_content(R"({"jsonrpc":"2.0","id":1,"result":null})", "application/json");
             });
@@ -126,7 +184,7 @@ void latency_figures(const std::string& label, flx_test::TestDb& database, int c
     services::TNetConnection net;
     connect_session(net, server.port());
     const std::vector<services::TNetArg> args = {std::string("01"), std::string("B007"), jun30, jun01};
-    const auto rows = services::CheckResultServ(net.AppServer("GetClienteData", args))["rows"].size();
+    const auto rows = services::CheckPacketServ(net.AppServerText("GetClienteData", args)).Packet().rows.size();
 
     const BareServer bare;
     httplib::Client bare_client("127.0.0.1", bare.port);
@@ -143,18 +201,63 @@ void latency_figures(const std::string& label, flx_test::TestDb& database, int c
     const db::Params raw_params = {{"EMPRESA", std::string("01")}, {"CLIENTE", std::string("B007")},
                                    {"PRIMEIRO", db::Date{2026, 6, 1}}, {"ULTIMO", db::Date{2026, 6, 30}}};
 
-    const Latency call = measure(calls, [&] { services::CheckResultServ(net.AppServer("GetClienteData", args)); });
-    const Latency http = measure(calls, [&] { bare_client.Post("/echo", bare_body, "application/json"); });
-    const Latency query = measure(calls, [&] { conn->query(raw_sql, raw_params); });
+    const Interleaved m = interleave(calls, {
+        [&] { services::CheckPacketServ(net.AppServerText("GetClienteData", args)); },
+        [&] { bare_client.Post("/echo", bare_body, "application/json"); },
+        [&] { conn->query(raw_sql, raw_params); },
+    });
+    std::printf("GetClienteData on %s (%zu rows, %d calls in %d rounds)\n", label.c_str(), rows, calls, rounds);
+    std::printf("  %-34s median %8.1f us\n", "call through flx-appserver", m.ways[0].median_us);
+    std::printf("  %-34s median %8.1f us\n", "bare HTTP round trip (baseline)", m.ways[1].median_us);
+    std::printf("  %-34s median %8.1f us\n", "raw query (baseline)", m.ways[2].median_us);
+    std::printf("  ratio call / (HTTP + query), median of rounds: %.2f\n\n", m.median_ratio);
+}
 
-    std::printf("GetClienteData on %s (%zu rows, %d calls)\n", label.c_str(), rows, calls);
-    std::printf("  %-34s median %8.1f us   p99 %8.1f us\n", "call through flx-appserver", call.median_us, call.p99_us);
-    std::printf("  %-34s median %8.1f us   p99 %8.1f us\n", "bare HTTP round trip (baseline)", http.median_us, http.p99_us);
-    std::printf("  %-34s median %8.1f us   p99 %8.1f us\n", "raw query (baseline)", query.median_us, query.p99_us);
-    std::printf("  ratio call / (HTTP + query): median %.2f   p99 %.2f\n",
-                call.median_us / (http.median_us + query.median_us), call.p99_us / (http.p99_us + query.p99_us));
-    std::printf("  ratio call / HTTP: median %.2f   call / query: median %.2f\n\n",
-                call.median_us / http.median_us, call.median_us / query.median_us);
+// A company of its own, "03", with `clients` clients that each have one entry in June 2026.
+void seed_month(db::Connection& conn, int clients) {
+    const std::string n = std::to_string(clients);
+    conn.execute("INSERT INTO EMPRESA (CDEMPRESA, NMEMPRESA) VALUES ('03', 'Empresa grande')");
+    if (conn.backend() == db::Backend::PostgreSQL) {
+        conn.execute("INSERT INTO CLIENTE SELECT 'M' || lpad(i::text, 6, '0'), "
+                     "lpad((i * 7919 % 1000003)::text, 14, '0'), 'Cliente de medida ' || i, 'Cliente', 'J' "
+                     "FROM generate_series(1, " + n + ") i");
+        conn.execute("INSERT INTO PREVENTRADA SELECT '03', CDCLIENTE, make_date(2026, 6, 1 + "
+                     "substr(CDCLIENTE, 2)::int % 28), 100 FROM CLIENTE WHERE CDCLIENTE LIKE 'M%'");
+    } else {
+        conn.execute("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < " + n + ") "
+                     "INSERT INTO CLIENTE SELECT 'M' || substr('00000' || I, -6), "
+                     "substr('0000000000000' || (I * 7919 % 1000003), -14), 'Cliente de medida ' || I, "
+                     "'Cliente', 'J' FROM N");
+        conn.execute("INSERT INTO PREVENTRADA SELECT '03', CDCLIENTE, printf('2026-06-%02d', 1 + "
+                     "CAST(substr(CDCLIENTE, 2) AS INTEGER) % 28), 100 FROM CLIENTE WHERE CDCLIENTE LIKE 'M%'");
+    }
+    db::grant(conn, "bench", "03");
+    conn.execute("ANALYZE");
+}
+
+// GetClienteCliente of a month with `clients` clients, through the server into a table, next
+// to the same query run raw; returns the call's time.
+double month_load(const std::string& label, int clients) {
+    flx_test::TestDb database(label == "PostgreSQL" ? db::Backend::PostgreSQL : db::Backend::SQLite);
+    db::add_operator(database.conn(), "bench", "Medida", services::Session().OperatorPassword);
+    seed_month(database.conn(), clients);
+    flx_test::ServerProcess server(database.url());
+    services::TNetConnection net;
+    connect_session(net, server.port());
+    const std::vector<services::TNetArg> args = {std::string("03"), jun01, jun30};
+    auto conn = database.connect();
+    const db::Params raw_params = {{"EMPRESA", std::string("03")}, {"PRIMEIRO", db::Date{2026, 6, 1}},
+                                   {"ULTIMO", db::Date{2026, 6, 30}}};
+    vcl::ClientDataSet table("cdsClienteCliente");
+    const int calls = std::max(3, 200000 / clients);
+    const Interleaved m = interleave(calls, {
+        [&] { table.LoadFromPacket(services::CheckPacketServ(net.AppServerText("GetClienteCliente", args))); },
+        [&] { conn->query(month_clients_sql, raw_params); },
+    });
+    std::printf("  %-10s %7d clients: call %9.2f ms, raw query %9.2f ms, ratio %.2f (%.2f us per client)\n",
+                label.c_str(), clients, m.ways[0].median_us / 1000, m.ways[1].median_us / 1000, m.median_ratio,
+                m.ways[0].median_us / clients);
+    return m.ways[0].median_us;
 }
 
 // Single-entry inserts from concurrent clients for a fixed time; each client its own client code
@@ -218,6 +321,7 @@ double pgbench_insert_rate(const flx_test::TestDb& database) {
 
 int main(int argc, char** argv) {
     const int calls = argc > 1 ? std::atoi(argv[1]) : 2000;
+    const int cpu = argc > 2 ? std::atoi(argv[2]) : 2;
     const std::string password = random_password();
     services::Session().OperatorCode = "bench";
     services::Session().OperatorPassword = password;
@@ -227,9 +331,17 @@ int main(int argc, char** argv) {
             std::printf("%s: not available here, skipped\n\n", flx_test::backend_name(backend).c_str());
             continue;
         }
+        const std::string label = flx_test::backend_name(backend);
         flx_test::TestDb database(backend);
         seed(database.conn(), password);
-        latency_figures(flx_test::backend_name(backend), database, calls);
+        pin_to(cpu);
+        latency_figures(label, database, calls);
+        std::printf("GetClienteCliente, the month's clients into a table, on %s\n", label.c_str());
+        const double small = month_load(label, 1000);
+        month_load(label, 10000);
+        const double large = month_load(label, 100000);
+        std::printf("  100 times the clients in %.0f times the time\n\n", large / small);
+        pin_to(-1);
         if (backend != db::Backend::PostgreSQL) continue;
         std::printf("Single-entry SetClienteData, %d concurrent clients, %d s each, PostgreSQL\n",
                     concurrent_clients, rate_seconds);
