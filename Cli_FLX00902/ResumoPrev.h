@@ -38,6 +38,7 @@ public:
     vcl::Label* lblMesFim;
     services::TDateEditPlus* depMesFim;
     vcl::Button* btnAtualizar;
+    vcl::Button* btnParcelar;
     vcl::BarChart* chtDias;
     vcl::Label* lblDia;
     vcl::Label* lblTotal;
@@ -62,6 +63,8 @@ public:
     void btpEmpresaBeforePesq(services::TBtnPesquisa& Sender, bool& Search);
     void btpEmpresaAfterPesq(services::TBtnPesquisa& Sender);
     void btnAtualizarClick(vcl::Control& Sender);
+    // Instalments for the company of the filter; the overview is loaded again after a save.
+    void btnParcelarClick(vcl::Control& Sender);
     void chtDiasHover(vcl::BarChart& Sender, int Index);
     void chtDiasBarDblClick(vcl::BarChart& Sender, int Index);
 
