@@ -39,6 +39,7 @@ public:
     services::TDateEditPlus* depMesFim;
     vcl::Button* btnAtualizar;
     vcl::Button* btnParcelar;
+    vcl::Button* btnImportar;
     vcl::BarChart* chtDias;
     vcl::Label* lblDia;
     vcl::Label* lblTotal;
@@ -65,6 +66,9 @@ public:
     void btnAtualizarClick(vcl::Control& Sender);
     // Instalments for the company of the filter; the overview is loaded again after a save.
     void btnParcelarClick(vcl::Control& Sender);
+    // Entries from a spreadsheet file: every row checked first, the refused ones listed, and
+    // nothing stored unless every row passes and the user agrees.
+    void btnImportarClick(vcl::Control& Sender);
     void chtDiasHover(vcl::BarChart& Sender, int Index);
     void chtDiasBarDblClick(vcl::BarChart& Sender, int Index);
 

@@ -5,7 +5,10 @@
 #include "Cli_FLX00902/Parcelas.h"
 #include "Cli_FLX00902/ResumoPrev.h"
 #include "tests/screens/ScreenFixture.h"
+#include <fstream>
+
 #include "vcl/Application.h"
+#include "vcl/FileDialogs.h"
 
 namespace flx_test {
 namespace {
@@ -114,6 +117,53 @@ TEST_F(Overview, WhatIsTypedIsCheckedBeforeAnythingIsSent) {
         while (headless_.dialogs->PendingAnswers() > 0) headless_.dialogs->Confirm("");
     }
     EXPECT_EQ(Entries(Conn()), before);
+}
+
+class OverviewImport : public Overview {
+protected:
+    void SetUp() override {
+        Overview::SetUp();
+        vcl::SetFileDialogs(files_);
+    }
+    void TearDown() override {
+        vcl::SetFileDialogs(std::make_shared<vcl::HeadlessFileDialogs>());
+        std::remove(path_.c_str());
+        Overview::TearDown();
+    }
+    // Importar... on a file of these lines under the report's header, Sim to the question.
+    void Import(const std::string& rows) {
+        std::ofstream(path_, std::ios::binary) << "Empresa;Cliente;Data;Valor\n" << rows;
+        files_->ScriptOpen(path_);
+        headless_.dialogs->ScriptConfirm(vcl::mrYes);
+        Click(*Open().btnImportar);
+    }
+    std::shared_ptr<vcl::HeadlessFileDialogs> files_ = std::make_shared<vcl::HeadlessFileDialogs>();
+    std::string path_ = ::testing::TempDir() + "overview-import-" + std::to_string(::getpid()) + ".csv";
+};
+
+TEST_F(OverviewImport, ACheckedFileIsStoredOnceTheUserAgrees) {
+    const auto before = Entries(Conn());
+    Import("01;C002;01/08/2026;10\n02;11144477735;02/08/2026;20,5\n");
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    EXPECT_THAT(headless_.dialogs->Questions(), testing::ElementsAre("Todas as 2 linhas foram conferidas. Importar?"));
+    EXPECT_THAT(headless_.dialogs->Messages(), testing::ElementsAre("2 linha(s) importada(s)."));
+    auto expected = before;
+    expected.insert(expected.end(), {"01 C002 2026-08-01 10.00", "02 C001 2026-08-02 20.50"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(Conn()), expected);
+}
+
+TEST_F(OverviewImport, ABadRowOrACompanyNotGrantedAmongGoodOnesLeavesEverythingAsItWas) {
+    const auto before = Entries(Conn());
+    Import("01;C002;01/08/2026;10\n03;C002;01/08/2026;10\n01;C001;20/06/2026;5\n01;C003;01/08/2026;-1\n");
+    EXPECT_EQ(Errors(), std::vector<std::string>{
+        "3 linha(s) recusada(s); nada foi importado.\n"
+        "linha 3: Empresa não relacionada ao operador logado.\n"
+        "linha 4: Data já cadastrada para empresa e cliente informados.\n"
+        "linha 5: Valor deve ser maior que zero."});
+    EXPECT_EQ(headless_.dialogs->Questions(), std::vector<std::string>{});
+    EXPECT_EQ(Entries(Conn()), before);
+    headless_.dialogs->Confirm("");  // the question's answer, never asked for
 }
 
 }  // namespace
