@@ -6,7 +6,6 @@
 #include "vcl/DateTime.h"
 #include "vcl/Exceptions.h"
 #include "vcl/Formats.h"
-#include "vcl/MaskText.h"
 
 namespace services::report {
 namespace {
@@ -47,7 +46,7 @@ std::string CellText(const CellDef& cell, const ReportData& data, const std::vec
         return number ? MoneyText(*number, use) : PlainText(value);
     }
     case CellFormat::Inscription:
-        return vcl::FormatMaskText(PictPess(PlainText(ValueOf(data, row, cell.personTypeField))), PlainText(value));
+        return InscricaoMascarada(PlainText(value), PlainText(ValueOf(data, row, cell.personTypeField)));
     }
     return {};
 }

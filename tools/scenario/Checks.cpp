@@ -58,6 +58,8 @@ Runner::Verdict Runner::Check(const Command& command) {
     case Op::ExpectSent:
     case Op::ExpectCalls:
     case Op::ExpectBusy: return CheckCalls(command);
+    case Op::ExpectReport:
+    case Op::ExpectParam: return CheckReport(command);
     default: return {false, "not a check"};
     }
 }

@@ -52,6 +52,10 @@ private:
     Verdict CheckGrid(const Command& command);
     Verdict CheckCalls(const Command& command);
 
+    // Report scenarios, in Reports.cpp.
+    void SetUpReportDefinition(const Command& command);
+    Verdict CheckReport(const Command& command);
+
     // Actions of Actions.cpp.
     void Click(const std::string& name);
     void ClickCell(const std::string& gridName, const std::string& row, const std::string& field);

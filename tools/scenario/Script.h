@@ -16,6 +16,8 @@ enum class Op {
     ExpectMessage, ExpectAnyMessage, ExpectNoMessage, ExpectFocus, ExpectEnabled, ExpectChecked,
     ExpectVisible, ExpectText, ExpectActive, ExpectState, ExpectRows, ExpectCell, ExpectField,
     ExpectReadOnly, ExpectButton, ExpectSent, ExpectCalls, ExpectBusy, ResetCalls, Dump,
+    // Report scenarios (Reports.cpp).
+    ReportDefinition, AnswerFile, ExpectReport, ExpectParam,
 };
 
 struct Command {

@@ -96,6 +96,7 @@ bool QtPrintDevices::Print(const vcl::PrintDocument& document) {
 
 void QtPrintDevices::Preview(const vcl::PrintDocument& document) {
     QPrintPreviewDialog dialog(printer_.get(), DialogParent());
+    dialog.setObjectName(QStringLiteral("flxPreview"));
     dialog.setWindowTitle(QStringLiteral("Visualizar - ") + Q(document.title));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&document](QPrinter* printer) { RenderDocument(*printer, document); });
