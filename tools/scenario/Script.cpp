@@ -61,6 +61,7 @@ const std::vector<Syntax>& Table() {
         {ExpectBusy, {"expect", "busy"}, {Arg::Count, Arg::Count}},
         {ResetCalls, {"reset", "calls"}, {}},
         {Dump, {"dump"}, {Arg::Name}},
+        {ExpectSql, {"expect", "sql"}, {Arg::Text, Arg::Text}},
         {ReportDefinition, {"report", "definition"}, {Arg::Name, Arg::List}},
         {AnswerFile, {"answer", "file"}, {Arg::Text}},
         {ExpectReport, {"expect", "report"}, {Arg::ReportCommand, Arg::Count}},
@@ -141,8 +142,8 @@ bool Command::IsCheck() const {
     case Op::ExpectFocus: case Op::ExpectEnabled: case Op::ExpectChecked: case Op::ExpectVisible:
     case Op::ExpectText: case Op::ExpectActive: case Op::ExpectState: case Op::ExpectRows:
     case Op::ExpectCell: case Op::ExpectField: case Op::ExpectReadOnly: case Op::ExpectButton:
-    case Op::ExpectSent: case Op::ExpectCalls: case Op::ExpectBusy: case Op::ExpectReport:
-    case Op::ExpectParam:
+    case Op::ExpectSent: case Op::ExpectCalls: case Op::ExpectBusy: case Op::ExpectSql:
+    case Op::ExpectReport: case Op::ExpectParam:
         return true;
     default:
         return false;
