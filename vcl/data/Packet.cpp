@@ -202,6 +202,8 @@ CheckedPacket ParseDataPacket(std::string_view jsonText) {
     return std::move(builder).Take();
 }
 
+DataPacket DataPacketFromJson(const json& object) { return ParseDataPacket(object.dump()).Release(); }
+
 CheckedPacket::CheckedPacket(DataPacket packet) : packet_(std::move(packet)) { CheckPacket(packet_); }
 
 void PacketBuilder::fields(const wire::Fields& fields) { checked_.packet_.fields = fields; }

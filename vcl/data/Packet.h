@@ -84,6 +84,9 @@ std::string PacketText(const DataPacket& packet);
 nlohmann::json ToJson(const ChangeSet& changes);
 // Strict readers: anything malformed is an EDatabaseError naming what is wrong.
 CheckedPacket ParseDataPacket(std::string_view jsonText);
+// A packet already parsed into a JSON tree, read by the same reader. A get reply is better read
+// from its text (services::CheckPacketServ), with no tree at all.
+DataPacket DataPacketFromJson(const nlohmann::json& json);
 ChangeSet ChangeSetFromJson(const nlohmann::json& json);
 ChangeSet ParseChangeSet(std::string_view jsonText);
 
