@@ -126,6 +126,31 @@ public:
     void dtsDataDataStateChange(vcl::DataSource& Sender);
     void dtsDataClienteStateChange(vcl::DataSource& Sender);
 
+    // Editing commands; every posted or deleted detail row is sent to the server at once.
+    void sbtIncluirClick(vcl::Component& Sender) override;
+    void sbtAlterarClick(vcl::Component& Sender) override;
+    void sbtConfirmarClick(vcl::Component& Sender) override;
+    void sbtCancelarClick(vcl::Component& Sender) override;
+    void sbtVerificarClick(vcl::Component& Sender) override;
+    void cdsClienteDataAfterEdit(vcl::ClientDataSet& DataSet);
+    void cdsDataClienteAfterEdit(vcl::ClientDataSet& DataSet);
+    void cdsClienteClienteAfterCancel(vcl::ClientDataSet& DataSet);
+    void cdsClienteDataAfterCancel(vcl::ClientDataSet& DataSet);
+    void cdsDataDataAfterCancel(vcl::ClientDataSet& DataSet);
+    void cdsDataClienteAfterCancel(vcl::ClientDataSet& DataSet);
+    // The save handling: the table's change set goes to the server, is merged, and after the
+    // first row of a new client or date the master is reloaded onto it.
+    void cdsClienteDataAfterPost(vcl::ClientDataSet& DataSet);
+    void cdsDataClienteAfterDelete(vcl::ClientDataSet& DataSet);
+    void cdsDataDataAfterDelete(vcl::ClientDataSet& DataSet);
+    void cdsClienteClienteAfterDelete(vcl::ClientDataSet& DataSet);
+    // Deletion: one entry, or a whole client or date of the month.
+    void sbtExcluirClick(vcl::Component& Sender) override;
+    // Deletes the current row of the source's table, through its after-delete handling.
+    void DeleteQuery(vcl::DataSource& Source);
+    // The key columns of a detail row that is stored are read-only; its value never is.
+    void DisableColumnGrid();
+
 private:
     // Form description.
     void BuildData();
@@ -155,6 +180,18 @@ private:
     // filter, the commands and the navigator follow it.
     void FollowState(vcl::DataSource& source, vcl::TabSheet& otherTab, vcl::MenuItem& otherMenu,
                      vcl::DBGrid* clientGrid);
+
+    // Editing and saving.
+    void EnableMasterGrids();
+    // Sends the table's unsent changes with `method` and merges them; a failed send undoes them.
+    void SendChanges(vcl::ClientDataSet& table, const std::string& method);
+    // After a detail row was saved: the master reloaded onto a new client or date, the master
+    // grids enabled again.
+    void AfterDetailSaved();
+    // The kinds of deletion: one entry of the detail table of `detail`, a whole client, a whole date.
+    void DeleteEntry(vcl::DataSource& detail, void (TfrmPrevEntrada::*loadMaster)());
+    void DeleteWholeCliente();
+    void DeleteWholeData();
 
     // The code has passed the lookup and the access check since it last changed, so the
     // panel's exit need not check it again.

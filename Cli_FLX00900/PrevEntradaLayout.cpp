@@ -196,6 +196,23 @@ void TfrmPrevEntrada::BindEvents() {
     cdsDataDataDTPREVENTR->OnSetText = [this](vcl::Field& f, const std::string& t) {
         cdsDataDataDTPREVENTRSetText(f, t);
     };
+
+    // Editing and saving: the master grids locked while a detail row is edited, every cancel
+    // undoing the unsent changes, every detail post or delete sent at once.
+    cdsClienteData.AfterInsert = [this](vcl::ClientDataSet& d) { cdsClienteDataAfterEdit(d); };
+    cdsClienteData.AfterEdit = cdsClienteData.AfterInsert;
+    cdsDataCliente.AfterInsert = [this](vcl::ClientDataSet& d) { cdsDataClienteAfterEdit(d); };
+    cdsDataCliente.AfterEdit = cdsDataCliente.AfterInsert;
+    cdsClienteCliente.AfterCancel = [this](vcl::ClientDataSet& d) { cdsClienteClienteAfterCancel(d); };
+    cdsClienteData.AfterCancel = [this](vcl::ClientDataSet& d) { cdsClienteDataAfterCancel(d); };
+    cdsDataData.AfterCancel = [this](vcl::ClientDataSet& d) { cdsDataDataAfterCancel(d); };
+    cdsDataCliente.AfterCancel = [this](vcl::ClientDataSet& d) { cdsDataClienteAfterCancel(d); };
+    cdsClienteData.AfterPost = [this](vcl::ClientDataSet& d) { cdsClienteDataAfterPost(d); };
+    cdsClienteData.AfterDelete = cdsClienteData.AfterPost;
+    cdsDataCliente.AfterPost = [this](vcl::ClientDataSet& d) { cdsDataClienteAfterDelete(d); };
+    cdsDataCliente.AfterDelete = cdsDataCliente.AfterPost;
+    cdsDataData.AfterDelete = [this](vcl::ClientDataSet& d) { cdsDataDataAfterDelete(d); };
+    cdsClienteCliente.AfterDelete = [this](vcl::ClientDataSet& d) { cdsClienteClienteAfterDelete(d); };
 }
 
 }  // namespace Cli_FLX00900

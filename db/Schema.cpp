@@ -27,7 +27,19 @@ std::vector<std::string> statements(Backend backend) {
         "  DTPREVENTR DATE NOT NULL,\n"
         "  VRPREVENTR NUMERIC(15,2) NOT NULL CHECK (VRPREVENTR > 0),\n"
         "  PRIMARY KEY (CDEMPRESA, CDCLIENTE, DTPREVENTR)" + date_check + ")",
-        "CREATE INDEX IF NOT EXISTS IX_PREVENTRADA_EMPRESA_DATA ON PREVENTRADA (CDEMPRESA, DTPREVENTR)",
+        // The month loads and the report read a company's entries by date. This index holds every
+        // column they need, so both databases answer them from the index alone, in date order,
+        // in time linear in the rows read (plans on a seeded, analysed database):
+        //   dates of a month    SQLite: SEARCH USING COVERING INDEX (CDEMPRESA=? AND DTPREVENTR>? AND DTPREVENTR<?)
+        //                       PostgreSQL: Unique <- Index Only Scan, Index Cond on company and dates
+        //   clients of a month  the same range as a list of client codes, each probing CLIENTE's
+        //                       primary key (SQLite), or hashed against CLIENTE (PostgreSQL)
+        //   clients of a date   SEARCH USING COVERING INDEX (CDEMPRESA=? AND DTPREVENTR=?) / Index Only Scan
+        // One client's entries, the counts and every change go by the primary key.
+        "CREATE INDEX IF NOT EXISTS IX_PREVENTRADA_EMPRESA_DATA_CLIENTE\n"
+        "  ON PREVENTRADA (CDEMPRESA, DTPREVENTR, CDCLIENTE, VRPREVENTR)",
+        // The narrower index of earlier versions, which the one above makes redundant.
+        "DROP INDEX IF EXISTS IX_PREVENTRADA_EMPRESA_DATA",
         "CREATE TABLE IF NOT EXISTS OPERADOR (\n"
         "  CDOPERADOR VARCHAR(20) NOT NULL PRIMARY KEY,\n"
         "  NMOPERADOR VARCHAR(50) NOT NULL,\n"
