@@ -197,6 +197,29 @@ void TfrmPrevEntrada::BindEvents() {
         cdsDataDataDTPREVENTRSetText(f, t);
     };
 
+    // Entry checks and the grids' keyboard, columns and client search.
+    cdsClienteCliente.BeforeEdit = [this](vcl::ClientDataSet& d) { cdsClienteClienteBeforeEdit(d); };
+    cdsClienteCliente.BeforeInsert = [this](vcl::ClientDataSet& d) { cdsClienteClienteBeforeInsert(d); };
+    cdsClienteCliente.BeforePost = [this](vcl::ClientDataSet& d) { cdsClienteClienteBeforePost(d); };
+    cdsClienteData.BeforeInsert = [this](vcl::ClientDataSet& d) { cdsClienteDataBeforeInsert(d); };
+    cdsClienteData.BeforePost = [this](vcl::ClientDataSet& d) { cdsClienteDataBeforePost(d); };
+    cdsDataData.BeforePost = [this](vcl::ClientDataSet& d) { cdsDataDataBeforePost(d); };
+    cdsDataCliente.BeforeInsert = [this](vcl::ClientDataSet& d) { cdsDataClienteBeforeInsert(d); };
+    cdsDataCliente.BeforePost = [this](vcl::ClientDataSet& d) { cdsDataClienteBeforePost(d); };
+    for (vcl::DBGrid* grid : {dbgClienteData, dbgDataData, dbgDataCliente})
+        grid->OnKeyDown = [this](vcl::Control& s, vcl::Word& key, vcl::ShiftState shift) {
+            dbgPadraoKeyDown(s, key, shift);
+        };
+    for (vcl::DBGrid* grid : {dbgPadrao, dbgClienteData, dbgDataCliente})
+        grid->OnKeyPress = [this](vcl::Control& s, char32_t& key) { dbgPadraoKeyPress(s, key); };
+    dbgPadrao->OnColExit = [this](vcl::Control& s) { dbgPadraoColExit(s); };
+    dbgClienteData->OnColExit = [this](vcl::Control& s) { dbgClienteDataColExit(s); };
+    dbgDataData->OnColExit = [this](vcl::Control& s) { dbgDataDataColExit(s); };
+    dbgDataCliente->OnColExit = [this](vcl::Control& s) { dbgDataClienteColExit(s); };
+    dbgPadrao->OnEditButtonClick = [this](vcl::Control& s) { dbgPadraoEditButtonClick(s); };
+    dbgDataCliente->OnEditButtonClick = [this](vcl::Control& s) { dbgDataClienteEditButtonClick(s); };
+    dbgClienteData->OnEnter = [this](vcl::Control& s) { dbgClienteDataEnter(s); };
+    dbgDataCliente->OnEnter = [this](vcl::Control& s) { dbgDataClienteEnter(s); };
     // Editing and saving: the master grids locked while a detail row is edited, every cancel
     // undoing the unsent changes, every detail post or delete sent at once.
     cdsClienteData.AfterInsert = [this](vcl::ClientDataSet& d) { cdsClienteDataAfterEdit(d); };
