@@ -113,6 +113,7 @@ public:
 TEST_F(LifecycleTest, FreeingTheScreenMidEditLetsGoOfEveryLinkIntoIt) {
     auto& s = OpenScreen();
     Filter("01", "062026");
+    vcl::Application().Run([&] { s.cdsClienteData.Edit(); });
     Type(*s.dbgClienteData, "1");
     ASSERT_EQ(vcl::dsEdit, s.cdsClienteData.State());
 
