@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabBar>
 
 #include "tests/qt/SuiteFixture.h"
 #include "vcl/Application.h"
@@ -95,6 +96,27 @@ TEST_F(WindowLayout, AMovedWindowStaysWhereTheUserPutIt) {
     QApplication::processEvents();
     EXPECT_EQ(screen->pos(), QPoint(40, 30));
     ExpectWholeScreenShown(screen, "grown");
+}
+
+// By keyboard alone: Tab out of Mês reaches the tab row, which shows the focus and changes the
+// view with Left and Right; one more Tab reaches the grid.
+TEST_F(WindowLayout, EveryFocusStopAfterTheMonthShowsItselfAndActs) {
+    ASSERT_NE(OpenForecast(), nullptr);
+    ChooseCompanyAndMonth("01");
+    auto* tabs = Find<QTabBar>("pgcPadraoTabs");
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(FocusName(), "pgcPadraoTabs");
+    EXPECT_TRUE(tabs->hasFocus()) << "the focus frame is drawn on the active tab";
+    PressKey(Qt::Key_Right);
+    ASSERT_TRUE(WaitFor([tabs] { return tabs->currentIndex() == 1; }));
+    EXPECT_TRUE(Find("dbgDataData")->isVisible());
+    EXPECT_EQ(FocusName(), "pgcPadraoTabs");
+    PressKey(Qt::Key_Right);
+    EXPECT_EQ(tabs->currentIndex(), 1) << "no tab after the last";
+    PressKey(Qt::Key_Left);
+    ASSERT_TRUE(WaitFor([tabs] { return tabs->currentIndex() == 0; }));
+    PressKey(Qt::Key_Tab);
+    EXPECT_EQ(FocusName(), "dbgPadrao");
 }
 
 }  // namespace
