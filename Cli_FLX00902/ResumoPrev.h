@@ -38,6 +38,8 @@ public:
     vcl::Label* lblMesFim;
     services::TDateEditPlus* depMesFim;
     vcl::Button* btnAtualizar;
+    vcl::Button* btnParcelar;
+    vcl::Button* btnImportar;
     vcl::BarChart* chtDias;
     vcl::Label* lblDia;
     vcl::Label* lblTotal;
@@ -62,6 +64,11 @@ public:
     void btpEmpresaBeforePesq(services::TBtnPesquisa& Sender, bool& Search);
     void btpEmpresaAfterPesq(services::TBtnPesquisa& Sender);
     void btnAtualizarClick(vcl::Control& Sender);
+    // Instalments for the company of the filter; the overview is loaded again after a save.
+    void btnParcelarClick(vcl::Control& Sender);
+    // Entries from a spreadsheet file: every row checked first, the refused ones listed, and
+    // nothing stored unless every row passes and the user agrees.
+    void btnImportarClick(vcl::Control& Sender);
     void chtDiasHover(vcl::BarChart& Sender, int Index);
     void chtDiasBarDblClick(vcl::BarChart& Sender, int Index);
 

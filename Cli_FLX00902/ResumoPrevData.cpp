@@ -2,6 +2,7 @@
 // server (each one grouped query there), the chart built from the days.
 #include "Cli_FLX00902/ResumoPrev.h"
 #include "Cli_FLX00900/PrevEntradaNaData.h"
+#include "Cli_FLX00902/Parcelas.h"
 #include "services/Dates.h"
 #include "services/Text.h"
 #include "services/access/OperatorAccess.h"
@@ -76,6 +77,12 @@ void TfrmResumoPrev::Vd_Meses() {
 }
 
 void TfrmResumoPrev::btnAtualizarClick(vcl::Control&) { Atualiza(); }
+
+void TfrmResumoPrev::btnParcelarClick(vcl::Control&) {
+    Vd_Empresa(true);
+    TfrmParcelas dialog(nullptr, medCdEmpresa->Text(), netResumo);
+    if (dialog.ShowModal() == vcl::mrOk && !empresa_.empty()) Atualiza();
+}
 
 void TfrmResumoPrev::Atualiza() {
     Vd_Empresa(true);

@@ -168,13 +168,19 @@ void TfrmResumoPrev::BuildFilter() {
     depMesFim = MonthEdit(*this, panFiltro, "depMesFim", 190);
     btnAtualizar = Place(new vcl::Button(this), panFiltro, "btnAtualizar", 280, 31, 90, 23);
     btnAtualizar->SetCaption("&Atualizar");
+    btnParcelar = Place(new vcl::Button(this), panFiltro, "btnParcelar", 580, 31, 90, 23);
+    btnParcelar->SetCaption("&Parcelar...");
+    btnImportar = Place(new vcl::Button(this), panFiltro, "btnImportar", 676, 31, 90, 23);
+    btnImportar->SetCaption("&Importar...");
     for (auto* control : std::initializer_list<vcl::WinControl*>{
-             medCdEmpresa, depMesIni, depMesFim, btnAtualizar})
+             medCdEmpresa, depMesIni, depMesFim, btnAtualizar, btnParcelar, btnImportar})
         control->SetTabStop(true);
     medCdEmpresa->SetTabOrder(0);
     depMesIni->SetTabOrder(1);
     depMesFim->SetTabOrder(2);
     btnAtualizar->SetTabOrder(3);
+    btnParcelar->SetTabOrder(4);
+    btnImportar->SetTabOrder(5);
 }
 
 void TfrmResumoPrev::BuildViews() {
@@ -216,6 +222,8 @@ void TfrmResumoPrev::BindEvents() {
     btpEmpresa->OnBeforePesq = [this](services::TBtnPesquisa& s, bool& search) { btpEmpresaBeforePesq(s, search); };
     btpEmpresa->OnAfterPesq = [this](services::TBtnPesquisa& s) { btpEmpresaAfterPesq(s); };
     btnAtualizar->OnClick = [this](vcl::Control& s) { btnAtualizarClick(s); };
+    btnParcelar->OnClick = [this](vcl::Control& s) { btnParcelarClick(s); };
+    btnImportar->OnClick = [this](vcl::Control& s) { btnImportarClick(s); };
     chtDias->OnHover = [this](vcl::BarChart& s, int i) { chtDiasHover(s, i); };
     chtDias->OnBarDblClick = [this](vcl::BarChart& s, int i) { chtDiasBarDblClick(s, i); };
 }
