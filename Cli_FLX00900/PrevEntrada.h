@@ -112,6 +112,8 @@ public:
     void cdsClienteClienteAfterScroll(vcl::ClientDataSet& DataSet);
     void cdsDataDataAfterScroll(vcl::ClientDataSet& DataSet);
     void sbtProcurarClick(vcl::Component& Sender) override;
+    // The print command opens the report screen.
+    void sbtImprimirClick(vcl::Component& Sender) override;
 
     // Display and entry of the inscription and date fields.
     void qryClienteNRINSJURCLIEGetText(vcl::Field& Sender, std::string& Text, bool DisplayText);
@@ -228,6 +230,8 @@ private:
     void EnableMasterGrids();
     // Sends the table's unsent changes with `method` and merges them; a failed send undoes them.
     void SendChanges(vcl::ClientDataSet& table, const std::string& method);
+    // A rule refusal of `changes`: whether an entry it inserts has been saved by someone else.
+    bool InsertSavedMeanwhile(const vcl::ChangeSet& changes);
     // After a detail row was saved: the master reloaded onto a new client or date, the master
     // grids enabled again.
     void AfterDetailSaved();
