@@ -30,6 +30,8 @@ constexpr std::size_t max_target_bytes = 1024;
 constexpr std::size_t max_buffered_bytes = 64 * 1024;
 constexpr std::size_t first_read_bytes = 4096;
 constexpr std::chrono::seconds write_timeout{30};
+constexpr std::chrono::seconds discard_time{2};
+constexpr std::size_t max_discarded_bytes = 2 * max_body_bytes;
 constexpr const char* json_type = "application/json; charset=utf-8";
 const std::string rpc_path = std::string("/rpc/") + server_object;
 
@@ -351,9 +353,29 @@ void HttpSession::write_response(bool close) {
 void HttpSession::on_written(beast::error_code ec) {
     const bool keep_alive = !ec && response_.keep_alive();
     finish_call();
+    if (!keep_alive && !ec && parser_ && !parser_->is_done()) return discard_then_close();
     if (!keep_alive) return close();
     parser_.reset();
     await_request();
+}
+
+void HttpSession::discard_then_close() {
+    // The client may still be sending the body refused: closing now would reset the connection
+    // and lose the reply before it is read. Reading on for a bounded while lets it arrive.
+    beast::error_code ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    stream_.expires_after(discard_time);
+    discard_rest(0);
+}
+
+void HttpSession::discard_rest(std::size_t discarded) {
+    if (discarded > max_discarded_bytes) return close();
+    buffer_.clear();
+    stream_.async_read_some(buffer_.prepare(max_buffered_bytes),
+                            [self = shared_from_this(), discarded](beast::error_code ec, std::size_t n) {
+                                if (ec) return self->close();
+                                self->discard_rest(discarded + n);
+                            });
 }
 
 void HttpSession::finish_call() {

@@ -85,6 +85,8 @@ private:
     void send_empty(unsigned status, bool close);
     void write_response(bool close);
     void on_written(boost::beast::error_code ec);
+    void discard_then_close();
+    void discard_rest(std::size_t discarded);
     void finish_call();
     void close();
 
