@@ -36,17 +36,18 @@ class CredentialMemory {
 public:
     explicit CredentialMemory(std::chrono::seconds remember = std::chrono::seconds(60));
 
+    using Digest = std::array<unsigned char, 32>;
+
     bool knows(const Credentials& credentials, const StoredOperator& stored);
     void remember(const Credentials& credentials, const StoredOperator& stored);
+    // The keyed digest that stands for the credential in memory.
+    Digest digest(const Credentials& credentials) const;
 
 private:
-    using Digest = std::array<unsigned char, 32>;
     struct Verified {
         StoredOperator stored;
         std::chrono::steady_clock::time_point until;
     };
-    Digest digest(const Credentials& credentials) const;
-
     const std::chrono::seconds remember_;
     std::array<unsigned char, 32> key_{};
     std::map<Digest, Verified> verified_;

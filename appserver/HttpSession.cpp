@@ -137,13 +137,6 @@ void HttpSession::on_head(beast::error_code ec) {
 
     const auto credentials = parse_basic_auth(std::string(parser_->get()[http::field::authorization]));
     if (!credentials) return send_empty(401, !parser_->is_done());
-    if (const auto wait = ctx_.throttle.wait_before(address_, credentials->code,
-                                                    LoginThrottle::Clock::now())) {
-        response_.set(http::field::retry_after, seconds_text(*wait));
-        return send_error(429, code::too_many_attempts,
-                          "Muitas tentativas com senha inválida. Tente novamente em " +
-                              seconds_text(*wait) + " segundos.");
-    }
     find_operator_then_check(*credentials);
 }
 
@@ -208,7 +201,9 @@ void HttpSession::find_operator_then_check(Credentials credentials) {
             failure = error_from_db(e);
             log_failure("login", *failure, e.what());
         }
-        asio::post(self->ctx_.io, [self, credentials = std::move(credentials),
+        auto& io = self->ctx_.io;
+        // The session moves on to the loop's thread: it must never be released on a worker's.
+        asio::post(io, [self = std::move(self), credentials = std::move(credentials),
                                    stored = std::move(stored), failure = std::move(failure)]() mutable {
             if (!failure) return self->check_password(std::move(credentials), std::move(stored));
             const bool unavailable = failure->code() == code::database_unavailable;
@@ -222,28 +217,49 @@ void HttpSession::find_operator_then_check(Credentials credentials) {
 }
 
 void HttpSession::check_password(Credentials credentials, std::optional<StoredOperator> stored) {
+    // A credential verified lately goes on working whatever guesses others make meanwhile.
     if (stored && ctx_.credentials.knows(credentials, *stored)) return authorized(*stored);
-    auto self = shared_from_this();
-    const bool taken = post(ctx_.hash_work, [self, credentials = std::move(credentials),
-                                             stored = std::move(stored)]() mutable {
-        const bool ok = db::verify_stored_password(stored ? &stored->hash : nullptr,
-                                                   credentials.password);
-        asio::post(self->ctx_.io, [self, ok, credentials = std::move(credentials),
-                                   stored = std::move(stored)] {
-            if (!ok) {
-                self->ctx_.throttle.failed(self->address_, credentials.code,
-                                           LoginThrottle::Clock::now());
-                return self->send_empty(401, !self->parser_->is_done());
-            }
-            self->ctx_.throttle.succeeded(self->address_, credentials.code);
-            self->ctx_.credentials.remember(credentials, *stored);
-            self->authorized(*stored);
+    if (const auto wait = ctx_.throttle.wait_before(address_, credentials.code,
+                                                    LoginThrottle::Clock::now())) {
+        response_.set(http::field::retry_after, seconds_text(*wait));
+        return send_error(429, code::too_many_attempts,
+                          "Muitas tentativas com senha inválida. Tente novamente em " +
+                              seconds_text(*wait) + " segundos.");
+    }
+    // Workstations starting together with one login wait for one check instead of each
+    // paying for its own.
+    const auto key = ctx_.credentials.digest(credentials);
+    auto& waiting = ctx_.checks_in_flight[key];
+    const bool first = waiting.empty();
+    waiting.push_back([self = shared_from_this(), credentials, stored](bool ok) {
+        self->password_checked(ok, credentials, stored);
+    });
+    if (!first) return;
+    const bool taken = post(ctx_.hash_work, [&ctx = ctx_, key, password = credentials.password, stored] {
+        const bool ok = db::verify_stored_password(stored ? &stored->hash : nullptr, password);
+        asio::post(ctx.io, [&ctx, key, ok] {
+            const auto it = ctx.checks_in_flight.find(key);
+            auto waiting = std::move(it->second);
+            ctx.checks_in_flight.erase(it);
+            for (auto& done : waiting) done(ok);
         });
     });
     if (!taken) {
+        ctx_.checks_in_flight.erase(key);
         response_.set(http::field::retry_after, "1");
         send_error(503, code::overloaded, overloaded_text);
     }
+}
+
+void HttpSession::password_checked(bool ok, const Credentials& credentials,
+                                   const std::optional<StoredOperator>& stored) {
+    if (!ok) {
+        ctx_.throttle.failed(address_, credentials.code, LoginThrottle::Clock::now());
+        return send_empty(401, !parser_->is_done());
+    }
+    ctx_.throttle.succeeded(address_, credentials.code);
+    ctx_.credentials.remember(credentials, *stored);
+    authorized(*stored);
 }
 
 void HttpSession::authorized(const StoredOperator& stored) {
@@ -280,10 +296,11 @@ void HttpSession::run_call() {
     watch_for_hang_up();
     auto self = shared_from_this();
     const bool taken = post(ctx_.db_work, [self, body = std::move(parser_->get().body()),
-                                           code = operator_code_, hung_up = hung_up_] {
+                                           code = operator_code_, hung_up = hung_up_]() mutable {
         // A client that gave up while its call waited is not served: nothing of it is applied.
         if (*hung_up) {
-            asio::post(self->ctx_.io, [self] { self->close(); });
+            auto& io = self->ctx_.io;
+            asio::post(io, [self = std::move(self)] { self->close(); });
             return;
         }
         nlohmann::json reply;
@@ -297,7 +314,8 @@ void HttpSession::run_call() {
         }
         const bool unavailable = reply.contains("error") &&
                                  reply["error"].value("code", 0) == code::database_unavailable;
-        asio::post(self->ctx_.io, [self, text = reply_text(reply), unavailable] {
+        auto& io = self->ctx_.io;
+        asio::post(io, [self = std::move(self), text = reply_text(reply), unavailable] {
             self->send_json(unavailable ? 503 : 200, text, false);
         });
     });

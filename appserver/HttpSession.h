@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -45,6 +46,8 @@ struct ServingContext {
     std::size_t connections = 0;
     std::map<std::string, std::size_t> connections_by_address;
     std::set<HttpSession*> sessions;
+    // Password checks running, with what waits for each one's answer.
+    std::map<CredentialMemory::Digest, std::vector<std::function<void(bool)>>> checks_in_flight;
 
     void call_finished();
 };
@@ -73,6 +76,8 @@ private:
     bool refuse_by_head();
     void find_operator_then_check(Credentials credentials);
     void check_password(Credentials credentials, std::optional<StoredOperator> stored);
+    void password_checked(bool ok, const Credentials& credentials,
+                          const std::optional<StoredOperator>& stored);
     void authorized(const StoredOperator& stored);
     void read_body();
     void run_call();
