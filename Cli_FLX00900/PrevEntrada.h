@@ -1,6 +1,7 @@
 // The forecast entry screen "Previsão de Entrada" (FLX00900): one company and one month of
 // expected receipts, by client and by date, kept through the application server.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,62 @@ public:
     void dtsDataDataStateChange(vcl::DataSource& Sender);
     void dtsDataClienteStateChange(vcl::DataSource& Sender);
 
+    // Entry checks of typed clients, dates and values: with `required` an empty value is refused
+    // too; a value that is present is always checked in full.
+    void Vd_Cliente(bool required);
+    void Vd_DataCliente(bool required);
+    void Vd_DataData(bool required);
+    void Vd_ClienteData(bool required);
+    void Vd_Valor(bool required);
+    void Vd_ValorData(bool required);
+    // The table events that run the checks, refuse what the views do not allow and complete a
+    // detail row before it is posted.
+    void cdsClienteClienteBeforeEdit(vcl::ClientDataSet& DataSet);
+    void cdsClienteClienteBeforeInsert(vcl::ClientDataSet& DataSet);
+    void cdsClienteClienteBeforePost(vcl::ClientDataSet& DataSet);
+    void cdsClienteDataBeforeInsert(vcl::ClientDataSet& DataSet);
+    void cdsClienteDataBeforePost(vcl::ClientDataSet& DataSet);
+    void cdsDataDataBeforePost(vcl::ClientDataSet& DataSet);
+    void cdsDataClienteBeforeInsert(vcl::ClientDataSet& DataSet);
+    void cdsDataClienteBeforePost(vcl::ClientDataSet& DataSet);
+
+    // The grids' keyboard, the columns locked on stored rows, the client search and the checks
+    // run when a column is left.
+    void dbgPadraoKeyDown(vcl::Component& Sender, vcl::Word& Key, vcl::ShiftState Shift) override;
+    void dbgPadraoKeyPress(vcl::Control& Sender, char32_t& Key);
+    void DisableColumnGrid();
+    void dbgClienteDataEnter(vcl::Control& Sender);
+    void dbgDataClienteEnter(vcl::Control& Sender);
+    void dbgPadraoEditButtonClick(vcl::Control& Sender);
+    void dbgDataClienteEditButtonClick(vcl::Control& Sender);
+    void dbgPadraoColExit(vcl::Control& Sender);
+    void dbgClienteDataColExit(vcl::Control& Sender);
+    void dbgDataDataColExit(vcl::Control& Sender);
+    void dbgDataClienteColExit(vcl::Control& Sender);
+
+    // Editing commands; every posted or deleted detail row is sent to the server at once.
+    void sbtIncluirClick(vcl::Component& Sender) override;
+    void sbtAlterarClick(vcl::Component& Sender) override;
+    void sbtConfirmarClick(vcl::Component& Sender) override;
+    void sbtCancelarClick(vcl::Component& Sender) override;
+    void sbtVerificarClick(vcl::Component& Sender) override;
+    void cdsClienteDataAfterEdit(vcl::ClientDataSet& DataSet);
+    void cdsDataClienteAfterEdit(vcl::ClientDataSet& DataSet);
+    void cdsClienteClienteAfterCancel(vcl::ClientDataSet& DataSet);
+    void cdsClienteDataAfterCancel(vcl::ClientDataSet& DataSet);
+    void cdsDataDataAfterCancel(vcl::ClientDataSet& DataSet);
+    void cdsDataClienteAfterCancel(vcl::ClientDataSet& DataSet);
+    // The save handling: the table's change set goes to the server, is merged, and after the
+    // first row of a new client or date the master is reloaded onto it.
+    void cdsClienteDataAfterPost(vcl::ClientDataSet& DataSet);
+    void cdsDataClienteAfterDelete(vcl::ClientDataSet& DataSet);
+    void cdsDataDataAfterDelete(vcl::ClientDataSet& DataSet);
+    void cdsClienteClienteAfterDelete(vcl::ClientDataSet& DataSet);
+    // Deletion: one entry, or a whole client or date of the month.
+    void sbtExcluirClick(vcl::Component& Sender) override;
+    // Deletes the current row of the source's table, through its after-delete handling.
+    void DeleteQuery(vcl::DataSource& Source);
+
 private:
     // Form description.
     void BuildData();
@@ -155,6 +212,29 @@ private:
     // filter, the commands and the navigator follow it.
     void FollowState(vcl::DataSource& source, vcl::TabSheet& otherTab, vcl::MenuItem& otherMenu,
                      vcl::DBGrid* clientGrid);
+
+    // The shared steps of the entry checks. A date must be given (when required), lie in the
+    // chosen month and not be saved yet (`saved` asks the server); a value is rounded to cents
+    // and must stay above zero. A failure puts the focus on the column in `grid`.
+    void CheckDate(vcl::Field& date, bool required, const std::string& savedKey,
+                   const std::function<bool()>& saved, vcl::DBGrid& grid);
+    void CheckValue(vcl::Field& value, bool required, vcl::DBGrid& grid);
+    // The focus to `grid`, on the column of `fieldName`.
+    void FocusColumn(vcl::DBGrid& grid, const std::string& fieldName);
+    // The client search of an inscription column, copying the client chosen into `target`.
+    void PesquisaCliente(vcl::DBGrid& grid, vcl::ClientDataSet& target);
+
+    // Editing and saving.
+    void EnableMasterGrids();
+    // Sends the table's unsent changes with `method` and merges them; a failed send undoes them.
+    void SendChanges(vcl::ClientDataSet& table, const std::string& method);
+    // After a detail row was saved: the master reloaded onto a new client or date, the master
+    // grids enabled again.
+    void AfterDetailSaved();
+    // The kinds of deletion: one entry of the detail table of `detail`, a whole client, a whole date.
+    void DeleteEntry(vcl::DataSource& detail, void (TfrmPrevEntrada::*loadMaster)());
+    void DeleteWholeCliente();
+    void DeleteWholeData();
 
     // The code has passed the lookup and the access check since it last changed, so the
     // panel's exit need not check it again.

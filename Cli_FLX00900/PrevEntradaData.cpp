@@ -165,6 +165,11 @@ void TfrmPrevEntrada::BuildMessages() {
         "Clie_Inf|Cliente deve ser informado.",
         "Data_Inv|não é uma data válida.\r\n",
         "Emp_Nr|Empresa não relacionada ao operador logado.",
+        // Refusals of a save that another user's work caused meanwhile.
+        "Prev_Outro|Outro usuário já gravou uma previsão para este cliente nesta data. A sua não "
+        "foi gravada: clique em Verificar para ver a previsão gravada.",
+        "Prev_Alterada|Esta previsão foi alterada ou excluída por outro usuário depois de carregada "
+        "na tela. Nada foi gravado: clique em Verificar para ver os dados atuais.",
     };
 }
 

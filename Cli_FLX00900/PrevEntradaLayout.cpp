@@ -196,6 +196,46 @@ void TfrmPrevEntrada::BindEvents() {
     cdsDataDataDTPREVENTR->OnSetText = [this](vcl::Field& f, const std::string& t) {
         cdsDataDataDTPREVENTRSetText(f, t);
     };
+
+    // Entry checks and the grids' keyboard, columns and client search.
+    cdsClienteCliente.BeforeEdit = [this](vcl::ClientDataSet& d) { cdsClienteClienteBeforeEdit(d); };
+    cdsClienteCliente.BeforeInsert = [this](vcl::ClientDataSet& d) { cdsClienteClienteBeforeInsert(d); };
+    cdsClienteCliente.BeforePost = [this](vcl::ClientDataSet& d) { cdsClienteClienteBeforePost(d); };
+    cdsClienteData.BeforeInsert = [this](vcl::ClientDataSet& d) { cdsClienteDataBeforeInsert(d); };
+    cdsClienteData.BeforePost = [this](vcl::ClientDataSet& d) { cdsClienteDataBeforePost(d); };
+    cdsDataData.BeforePost = [this](vcl::ClientDataSet& d) { cdsDataDataBeforePost(d); };
+    cdsDataCliente.BeforeInsert = [this](vcl::ClientDataSet& d) { cdsDataClienteBeforeInsert(d); };
+    cdsDataCliente.BeforePost = [this](vcl::ClientDataSet& d) { cdsDataClienteBeforePost(d); };
+    for (vcl::DBGrid* grid : {dbgClienteData, dbgDataData, dbgDataCliente})
+        grid->OnKeyDown = [this](vcl::Control& s, vcl::Word& key, vcl::ShiftState shift) {
+            dbgPadraoKeyDown(s, key, shift);
+        };
+    for (vcl::DBGrid* grid : {dbgPadrao, dbgClienteData, dbgDataCliente})
+        grid->OnKeyPress = [this](vcl::Control& s, char32_t& key) { dbgPadraoKeyPress(s, key); };
+    dbgPadrao->OnColExit = [this](vcl::Control& s) { dbgPadraoColExit(s); };
+    dbgClienteData->OnColExit = [this](vcl::Control& s) { dbgClienteDataColExit(s); };
+    dbgDataData->OnColExit = [this](vcl::Control& s) { dbgDataDataColExit(s); };
+    dbgDataCliente->OnColExit = [this](vcl::Control& s) { dbgDataClienteColExit(s); };
+    dbgPadrao->OnEditButtonClick = [this](vcl::Control& s) { dbgPadraoEditButtonClick(s); };
+    dbgDataCliente->OnEditButtonClick = [this](vcl::Control& s) { dbgDataClienteEditButtonClick(s); };
+    dbgClienteData->OnEnter = [this](vcl::Control& s) { dbgClienteDataEnter(s); };
+    dbgDataCliente->OnEnter = [this](vcl::Control& s) { dbgDataClienteEnter(s); };
+    // Editing and saving: the master grids locked while a detail row is edited, every cancel
+    // undoing the unsent changes, every detail post or delete sent at once.
+    cdsClienteData.AfterInsert = [this](vcl::ClientDataSet& d) { cdsClienteDataAfterEdit(d); };
+    cdsClienteData.AfterEdit = cdsClienteData.AfterInsert;
+    cdsDataCliente.AfterInsert = [this](vcl::ClientDataSet& d) { cdsDataClienteAfterEdit(d); };
+    cdsDataCliente.AfterEdit = cdsDataCliente.AfterInsert;
+    cdsClienteCliente.AfterCancel = [this](vcl::ClientDataSet& d) { cdsClienteClienteAfterCancel(d); };
+    cdsClienteData.AfterCancel = [this](vcl::ClientDataSet& d) { cdsClienteDataAfterCancel(d); };
+    cdsDataData.AfterCancel = [this](vcl::ClientDataSet& d) { cdsDataDataAfterCancel(d); };
+    cdsDataCliente.AfterCancel = [this](vcl::ClientDataSet& d) { cdsDataClienteAfterCancel(d); };
+    cdsClienteData.AfterPost = [this](vcl::ClientDataSet& d) { cdsClienteDataAfterPost(d); };
+    cdsClienteData.AfterDelete = cdsClienteData.AfterPost;
+    cdsDataCliente.AfterPost = [this](vcl::ClientDataSet& d) { cdsDataClienteAfterDelete(d); };
+    cdsDataCliente.AfterDelete = cdsDataCliente.AfterPost;
+    cdsDataData.AfterDelete = [this](vcl::ClientDataSet& d) { cdsDataDataAfterDelete(d); };
+    cdsClienteCliente.AfterDelete = [this](vcl::ClientDataSet& d) { cdsClienteClienteAfterDelete(d); };
 }
 
 }  // namespace Cli_FLX00900

@@ -5,6 +5,7 @@
 #include <map>
 #include "appserver/ApplyChanges.h"
 #include "appserver/Arguments.h"
+#include "appserver/OverviewMethods.h"
 #include "appserver/Packet.h"
 #include "appserver/RpcError.h"
 #include "appserver/Store.h"
@@ -37,11 +38,13 @@ json GetClienteCliente(const json& params, const CallContext& ctx) {
     const auto company = a.company(0);
     const auto first = a.date(1), last = a.date(2);
     ctx.require_company(company);
+    // The month's client codes come from the covering index of (company, date, client), each
+    // probing CLIENTE's key once; a join with DISTINCT would sort the month's every entry twice.
     return query_packet(ctx, tables::cliente_cliente,
-        "SELECT DISTINCT C.NRINSJURCLIE, C.NMRAZSOCCLIE, P.CDCLIENTE, C.IDTPIJURCLIE, P.CDEMPRESA "
-        "FROM PREVENTRADA P JOIN CLIENTE C ON C.CDCLIENTE = P.CDCLIENTE "
-        "WHERE P.CDEMPRESA = :EMPRESA AND P.DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO "
-        "ORDER BY C.NRINSJURCLIE, P.CDCLIENTE",
+        "SELECT C.NRINSJURCLIE, C.NMRAZSOCCLIE, C.CDCLIENTE, C.IDTPIJURCLIE, :EMPRESA AS CDEMPRESA "
+        "FROM CLIENTE C WHERE C.CDCLIENTE IN (SELECT P.CDCLIENTE FROM PREVENTRADA P "
+        "WHERE P.CDEMPRESA = :EMPRESA AND P.DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO) "
+        "ORDER BY C.NRINSJURCLIE, C.CDCLIENTE",
         {{"EMPRESA", company}, {"PRIMEIRO", first}, {"ULTIMO", last}});
 }
 
@@ -170,6 +173,8 @@ const std::map<std::string, Method>& methods() {
         {"SetDataCliente", set_method(ChangeTable::Entries)},
         {"DeletaDataCliente", DeletaDataCliente},
         {"DeletaClienteData", DeletaClienteData},
+        {"GetResumoDia", GetResumoDia}, {"GetResumoMes", GetResumoMes},
+        {"GetResumoCliente", GetResumoCliente}, {"GetPrevisaoPeriodo", GetPrevisaoPeriodo},
     };
     return all;
 }

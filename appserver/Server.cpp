@@ -5,7 +5,6 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <filesystem>
 #include <stdexcept>
 #include "appserver/FailureLog.h"
 #include "appserver/HttpSession.h"
@@ -31,14 +30,6 @@ std::string where(const ServerOptions& o) {
 
 // Says plainly what is wrong with the database, each cause in its own words.
 void check_database(const ServerOptions& options, db::Pool& pool) {
-    static const std::string sqlite_scheme = "sqlite:";
-    if (options.db_url.rfind(sqlite_scheme, 0) == 0) {
-        const std::string path = options.db_url.substr(sqlite_scheme.size());
-        std::error_code ec;
-        if (!std::filesystem::exists(path, ec))
-            throw std::runtime_error("the database file " + path +
-                                     " does not exist (flx-db init creates one)");
-    }
     try {
         auto conn = pool.acquire();
         try {

@@ -6,7 +6,7 @@
 
 namespace db::detail {
 
-std::unique_ptr<Connection> open_sqlite(const std::string& path);
+std::unique_ptr<Connection> open_sqlite(const std::string& path, Open open);
 std::unique_ptr<Connection> open_postgresql(const std::string& url);
 
 }  // namespace db::detail

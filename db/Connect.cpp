@@ -11,8 +11,8 @@ int Result::column(const std::string& name) const {
     return -1;
 }
 
-std::unique_ptr<Connection> connect(const std::string& url) {
-    if (url.rfind("sqlite:", 0) == 0) return detail::open_sqlite(url.substr(7));
+std::unique_ptr<Connection> connect(const std::string& url, Open open) {
+    if (url.rfind("sqlite:", 0) == 0) return detail::open_sqlite(url.substr(7), open);
     if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0)
         return detail::open_postgresql(url);
     throw Error(Error::Kind::Connection, "database URL must start with sqlite: or postgresql://");

@@ -59,8 +59,12 @@ public:
     virtual bool healthy() { return true; }
 };
 
-// `sqlite:PATH` or a libpq URI (`postgresql://...`).
-std::unique_ptr<Connection> connect(const std::string& url);
+// Whether connecting may make a new SQLite file. Only the set-up (flx-db init) and tests make one:
+// anyone else given a wrong path is told so instead of working on an empty new file.
+enum class Open { Existing, Create };
+
+// `sqlite:PATH` or a libpq URI (`postgresql://...`). A PostgreSQL database must always exist.
+std::unique_ptr<Connection> connect(const std::string& url, Open open = Open::Existing);
 
 // Rolls back on every way out unless commit() was called.
 class Transaction {

@@ -1,5 +1,7 @@
 // PostgreSQL backend over libpq: :NAME parameters become $n and travel with explicit types
-// (text, float8, date), so that an untyped comparison such as :FLAG = 'T' compares text.
+// (varchar, float8, date), so that an untyped comparison such as :FLAG = 'T' compares text.
+// Text goes as varchar rather than text: against a CHAR(n) key, a text parameter would turn the
+// comparison into (column)::text = $1, which no index answers; varchar compares as the column.
 #include <libpq-fe.h>
 #include <cctype>
 #include <charconv>
@@ -15,8 +17,8 @@ namespace {
 constexpr std::size_t statement_cache_size = 128;
 
 // Type OIDs of the PostgreSQL catalogue that values are sent or read as.
-constexpr Oid oid_bool = 16, oid_int8 = 20, oid_int2 = 21, oid_int4 = 23, oid_text = 25,
-              oid_oid = 26, oid_float4 = 700, oid_float8 = 701, oid_bpchar = 1042,
+constexpr Oid oid_bool = 16, oid_int8 = 20, oid_int2 = 21, oid_int4 = 23,
+              oid_oid = 26, oid_float4 = 700, oid_float8 = 701, oid_bpchar = 1042, oid_varchar = 1043,
               oid_date = 1082, oid_numeric = 1700;
 
 Error::Kind kind_of(const char* sqlstate) {
@@ -150,7 +152,7 @@ private:
         for (std::size_t i = 0; i < n; ++i) {
             if (auto text = std::get_if<std::string>(values[i])) {
                 texts[i] = *text;
-                types[i] = oid_text;
+                types[i] = oid_varchar;
             } else if (auto number = std::get_if<double>(values[i])) {
                 texts[i] = float_text(*number);
                 types[i] = oid_float8;

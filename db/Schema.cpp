@@ -2,9 +2,12 @@
 // that a date is a real YYYY-MM-DD text, since it has no date type of its own ('+0 days' makes
 // SQLite carry 30 February over into March, so only a real date compares equal).
 #include "db/Schema.h"
+#include <algorithm>
 
 namespace db {
 namespace {
+
+const std::vector<std::string> suite_tables = {"EMPRESA", "CLIENTE", "PREVENTRADA", "OPERADOR", "OPEREMPRESA"};
 
 std::vector<std::string> statements(Backend backend) {
     const bool sqlite = backend == Backend::SQLite;
@@ -27,11 +30,25 @@ std::vector<std::string> statements(Backend backend) {
         "  DTPREVENTR DATE NOT NULL,\n"
         "  VRPREVENTR NUMERIC(15,2) NOT NULL CHECK (VRPREVENTR > 0),\n"
         "  PRIMARY KEY (CDEMPRESA, CDCLIENTE, DTPREVENTR)" + date_check + ")",
-        "CREATE INDEX IF NOT EXISTS IX_PREVENTRADA_EMPRESA_DATA ON PREVENTRADA (CDEMPRESA, DTPREVENTR)",
+        // The month loads and the report read a company's entries by date. This index holds every
+        // column they need, so both databases answer them from the index alone, in date order,
+        // in time linear in the rows read (plans on a seeded, analysed database):
+        //   dates of a month    SQLite: SEARCH USING COVERING INDEX (CDEMPRESA=? AND DTPREVENTR>? AND DTPREVENTR<?)
+        //                       PostgreSQL: Unique <- Index Only Scan, Index Cond on company and dates
+        //   clients of a month  the same range as a list of client codes, each probing CLIENTE's
+        //                       primary key (SQLite), or hashed against CLIENTE (PostgreSQL)
+        //   clients of a date   SEARCH USING COVERING INDEX (CDEMPRESA=? AND DTPREVENTR=?) / Index Only Scan
+        // One client's entries, the counts and every change go by the primary key.
+        "CREATE INDEX IF NOT EXISTS IX_PREVENTRADA_EMPRESA_DATA_CLIENTE\n"
+        "  ON PREVENTRADA (CDEMPRESA, DTPREVENTR, CDCLIENTE, VRPREVENTR)",
+        // The narrower index of earlier versions, which the one above makes redundant.
+        "DROP INDEX IF EXISTS IX_PREVENTRADA_EMPRESA_DATA",
         "CREATE TABLE IF NOT EXISTS OPERADOR (\n"
         "  CDOPERADOR VARCHAR(20) NOT NULL PRIMARY KEY,\n"
         "  NMOPERADOR VARCHAR(50) NOT NULL,\n"
         "  DSSENHAHASH VARCHAR(255) NOT NULL)",
+        // Operators log in by code whatever its letter case, so two codes must differ in more.
+        "CREATE UNIQUE INDEX IF NOT EXISTS UX_OPERADOR_CODIGO ON OPERADOR (LOWER(CDOPERADOR))",
         "CREATE TABLE IF NOT EXISTS OPEREMPRESA (\n"
         "  CDOPERADOR VARCHAR(20) NOT NULL REFERENCES OPERADOR (CDOPERADOR),\n"
         "  CDEMPRESA CHAR(2) NOT NULL REFERENCES EMPRESA (CDEMPRESA),\n"
@@ -64,10 +81,23 @@ void create_roles(Connection& c) {
     create_role(c, "flx_workstation");
     create_role(c, "flx_server");
     Transaction t(c);
-    for (const char* table : {"EMPRESA", "CLIENTE", "PREVENTRADA", "OPERADOR", "OPEREMPRESA"})
-        c.execute(std::string("GRANT SELECT ON ") + table + " TO flx_workstation, flx_server");
+    for (const std::string& table : suite_tables)
+        c.execute("GRANT SELECT ON " + table + " TO flx_workstation, flx_server");
     c.execute("GRANT INSERT, UPDATE, DELETE ON PREVENTRADA TO flx_server");
     t.commit();
+}
+
+std::vector<std::string> missing_tables(Connection& c) {
+    const char* catalogue = c.backend() == Backend::SQLite
+        ? "SELECT UPPER(name) AS NAME FROM sqlite_master WHERE type = 'table'"
+        : "SELECT UPPER(table_name) AS NAME FROM information_schema.tables WHERE table_schema = current_schema()";
+    std::vector<std::string> present;
+    for (const auto& row : c.query(catalogue).rows)
+        if (const auto* name = std::get_if<std::string>(&row.at(0))) present.push_back(*name);
+    std::vector<std::string> missing;
+    for (const std::string& table : suite_tables)
+        if (std::find(present.begin(), present.end(), table) == present.end()) missing.push_back(table);
+    return missing;
 }
 
 }  // namespace db

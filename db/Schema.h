@@ -1,6 +1,8 @@
 // Creates the suite's tables and indexes on either backend, and the two PostgreSQL roles that
 // separate reading (workstations) from writing forecasts (the application server).
 #pragma once
+#include <string>
+#include <vector>
 #include "db/Database.h"
 
 namespace db {
@@ -8,6 +10,10 @@ namespace db {
 // Companies, clients, forecast entries, operators and their companies. Safe to run again:
 // what exists is left as it is.
 void create_schema(Connection& c);
+
+// The suite's tables that the database lacks, in the order they are created; empty when the
+// schema is there. Lets a program say "no schema" instead of failing on its first query.
+std::vector<std::string> missing_tables(Connection& c);
 
 // PostgreSQL only: roles flx_workstation (reads every table) and flx_server (reads every table,
 // writes PREVENTRADA), without passwords; logging in as them is set up by the administrator.

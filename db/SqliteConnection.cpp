@@ -2,6 +2,7 @@
 // connection; dates as YYYY-MM-DD text, read back as dates in columns declared DATE.
 #include <sqlite3.h>
 #include <strings.h>
+#include <filesystem>
 #include <unordered_map>
 #include "db/Backends.h"
 #include "db/DateText.h"
@@ -46,12 +47,14 @@ struct Prepared {
 
 class SqliteConnection : public Connection {
 public:
-    explicit SqliteConnection(const std::string& path) {
-        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    SqliteConnection(const std::string& path, Open open) {
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (open == Open::Create ? SQLITE_OPEN_CREATE : 0);
         const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
         if (rc != SQLITE_OK) {
             const std::string detail = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
             sqlite3_close(db_);
+            if (open == Open::Existing && !std::filesystem::exists(path))
+                throw Error(Error::Kind::Connection, "there is no database file " + path);
             throw Error(Error::Kind::Connection, "cannot open " + path + ": " + detail);
         }
         sqlite3_extended_result_codes(db_, 1);
@@ -208,8 +211,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Connection> open_sqlite(const std::string& path) {
-    return std::make_unique<SqliteConnection>(path);
+std::unique_ptr<Connection> open_sqlite(const std::string& path, Open open) {
+    return std::make_unique<SqliteConnection>(path, open);
 }
 
 }  // namespace db::detail

@@ -25,7 +25,7 @@ using nlohmann::json;
 // methods write only the forecast entries.
 db::Connection& Database() {
     static const auto conn = [] {
-        auto c = db::connect("sqlite::memory:");
+        auto c = db::connect("sqlite::memory:", db::Open::Create);
         db::create_schema(*c);
         db::Transaction t(*c);
         c->execute("INSERT INTO EMPRESA VALUES ('01', 'Primeira'), ('02', 'Segunda')");

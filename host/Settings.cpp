@@ -16,6 +16,7 @@ const char* const kUsage =
     "  --password-stdin   read the operator's password from the first line of standard input\n"
     "  --open-forecast    open \"Previsão de Entrada\" after the login\n"
     "  --screenshot FILE  fill the screen with the first company and this month, save a PNG, exit\n"
+    "  --help, -h, help   this text\n"
     "Settings given here hold for this run only; the saved ones live in the user's settings file.\n";
 
 void ParseServer(const std::string& text, Settings& settings) {
@@ -47,7 +48,7 @@ StartOptions ParseCommandLine(const std::vector<std::string>& args, const Settin
         else if (arg == "--password-stdin") options.passwordFromStdin = true;
         else if (arg == "--open-forecast") options.openForecast = true;
         else if (arg == "--screenshot") options.screenshot = value();
-        else if (arg == "--help" || arg == "-h") options.help = true;
+        else if (arg == "--help" || arg == "-h" || arg == "help") options.help = true;
         else if (arg.rfind("--password", 0) == 0)
             throw UsageError("a password is never given on the command line; use --password-stdin");
         else throw UsageError("unknown option " + arg);

@@ -14,10 +14,21 @@
 
 namespace {
 
-int Fail(const std::string& text) {
+// A start that cannot go on: told on standard error, and in a message box to someone at the
+// window (a scripted start has nobody to close it).
+int Fail(const std::string& text, bool interactive) {
     std::cerr << "flx-suite: " << text << std::endl;
-    QMessageBox::critical(nullptr, "FLX", QString::fromStdString(text));
+    if (interactive) QMessageBox::critical(nullptr, "FLX", QString::fromStdString(text));
     return 1;
+}
+
+// Asked before the window system is reached, so that help works without a display.
+bool AsksForHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h" || arg == "help") return true;
+    }
+    return false;
 }
 
 // The first line of standard input, for scripted starts.
@@ -31,6 +42,10 @@ std::string ReadPassword() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (AsksForHelp(argc, argv)) {
+        std::cout << host::kUsage;
+        return 0;
+    }
     QApplication app(argc, argv);
     app.setApplicationName("flx-suite");
     host::StartOptions options;
@@ -41,25 +56,22 @@ int main(int argc, char** argv) {
         std::cerr << "flx-suite: " << e.what() << "\n" << host::kUsage;
         return 2;
     }
-    if (options.help) {
-        std::cout << host::kUsage;
-        return 0;
-    }
+    const bool interactive = !options.passwordFromStdin;
 
     host::Suite suite;
     try {
         suite.Configure(options.settings);
-    } catch (const vcl::Exception& e) {
-        return Fail(e.what());
-    }
-    if (options.passwordFromStdin) {
-        std::string password = ReadPassword();
-        const bool ok = host::LogIn(options.operatorCode, password);
-        std::fill(password.begin(), password.end(), '\0');
-        if (!ok) return Fail("Operador ou senha inválidos.");
-    } else {
-        host::LoginDialog login(options.operatorCode);
-        if (login.exec() != QDialog::Accepted) return 0;
+        if (options.passwordFromStdin) {
+            std::string password = ReadPassword();
+            const bool ok = host::LogIn(options.operatorCode, password);
+            std::fill(password.begin(), password.end(), '\0');
+            if (!ok) return Fail("Operador ou senha inválidos.", interactive);
+        } else {
+            host::LoginDialog login(options.operatorCode);
+            if (login.exec() != QDialog::Accepted) return 0;
+        }
+    } catch (const std::exception& e) {
+        return Fail(e.what(), interactive);
     }
 
     suite.ShowMainWindow();

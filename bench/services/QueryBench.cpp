@@ -37,7 +37,7 @@ db::Connection& ClientDatabase(int rows) {
     if (file.conn) return *file.conn;
     file.path = std::filesystem::temp_directory_path() /
                 ("flx-bench-query-" + std::to_string(getpid()) + "-" + std::to_string(rows) + ".db");
-    file.conn = db::connect("sqlite:" + file.path.string());
+    file.conn = db::connect("sqlite:" + file.path.string(), db::Open::Create);
     db::Connection& conn = *file.conn;
     db::create_schema(conn);
     db::Transaction tx(conn);

@@ -36,7 +36,7 @@ TEST(Startup, EachDatabaseProblemIsNamedAndNoFileIsCreated) {
     std::ofstream(empty).close();
     struct Case { std::string url, words; };
     const Case cases[] = {
-        {"sqlite:" + missing.string(), "does not exist"},
+        {"sqlite:" + missing.string(), "there is no database file"},
         {"sqlite:" + empty.string(), "holds no forecast schema"},
         {"mysql://localhost/x", "must start with sqlite: or postgresql://"},
         {"postgresql://127.0.0.1:1/flx", "Connection refused"},

@@ -80,6 +80,29 @@ TEST_F(ForecastScreen, ARefusedCheckPutsQtsFocusBackOnTheCompanyCode) {
     EXPECT_EQ(dialogs.Dialogs().size(), 2u);
 }
 
+// The grids' own keys and a refused cell check, with real Qt keys: Alt+Page moves Qt's focus
+// between the clients and their dates, and an unknown inscription keeps it in the clients.
+TEST_F(ForecastScreen, AltPageJumpsBetweenTheGridsAndARefusedInscriptionKeepsTheCell) {
+    ASSERT_NE(OpenForecast(), nullptr);
+    ChooseCompanyAndMonth("01");
+    vcl::qt::GridWidget* clients = Grid("dbgPadrao");
+    QTest::mouseClick(clients, Qt::LeftButton, {}, clients->CellRect(0, 0).center());
+    ASSERT_TRUE(WaitFor([] { return FocusName() == "dbgPadrao"; })) << FocusName().toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::AltModifier);
+    EXPECT_TRUE(WaitFor([] { return FocusName() == "dbgClienteData"; })) << FocusName().toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::AltModifier);
+    EXPECT_TRUE(WaitFor([] { return FocusName() == "dbgPadrao"; })) << FocusName().toStdString();
+
+    DialogWatcher dialogs;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+    host::TypeKeys("99999999999\t");
+    ASSERT_TRUE(WaitFor([&] { return dialogs.Dialogs().size() == 1; }));
+    EXPECT_EQ(dialogs.Dialogs()[0].text, "Cliente não cadastrado.");
+    EXPECT_TRUE(WaitFor([] { return FocusName() == "dbgPadrao"; })) << FocusName().toStdString();
+    EXPECT_EQ(Grid("dbgPadrao")->peer->Grid()->SelectedIndex(), 0);
+    SaveScreenshot("forecast-refused-inscription");
+}
+
 TEST_F(ForecastScreen, ClosingFreesTheScreenAndTheNextOpeningStartsAfresh) {
     QMdiSubWindow* first = OpenForecast();
     ASSERT_NE(first, nullptr);

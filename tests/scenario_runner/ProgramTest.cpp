@@ -55,4 +55,17 @@ TEST_F(ProgramTest, AMissingFileOrNoFileIsAnError) {
     EXPECT_EQ(2, flx_test::run_process({FLX_SCENARIO}).exit_code);
 }
 
+TEST_F(ProgramTest, HelpGoesToStandardOutputAndAnUnknownOptionIsNamed) {
+    for (const char* asked : {"--help", "-h", "help"}) {
+        const auto help = flx_test::run_process({FLX_SCENARIO, asked});
+        EXPECT_EQ(0, help.exit_code) << asked;
+        EXPECT_THAT(help.out, HasSubstr("usage: flx-scenario [--appserver PATH] [--module PATH] FILE...\n"));
+        EXPECT_THAT(help.out, HasSubstr("\n  --module PATH "));
+        EXPECT_EQ("", help.err);
+    }
+    const auto unknown = flx_test::run_process({FLX_SCENARIO, "-x"});
+    EXPECT_EQ(2, unknown.exit_code);
+    EXPECT_THAT(unknown.err, ::testing::StartsWith("flx-scenario: unknown option -x\n"));
+}
+
 }  // namespace

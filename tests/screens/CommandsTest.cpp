@@ -91,12 +91,16 @@ TEST_F(CommandsTest, OnTheDateViewTheClientsTableCountsOnlyWhileItsGridHasTheFoc
     EXPECT_FALSE(s.dbnPadrao->Enabled());
     EXPECT_EQ(vcl::cbsEllipsis, clientColumn.ButtonStyle());
 
-    // Leaving the grid drops the untouched row while the focus is already on the dates grid.
-    Focus(*s.dbgDataData);
+    // The dates grid is locked while the client row is new. Leaving the grid drops the untouched
+    // row while the focus is already elsewhere, which unlocks the dates grid.
+    EXPECT_FALSE(s.dbgDataData->Enabled());
+    Focus(*s.pgcPadrao);
     ASSERT_EQ(vcl::dsBrowse, s.cdsDataCliente.State());
     EXPECT_THAT(Commands(), ElementsAre("sbtConfirmar", "sbtCancelar"));
     EXPECT_EQ(vcl::cbsEllipsis, clientColumn.ButtonStyle());
+    EXPECT_TRUE(s.dbgDataData->Enabled());
 
+    Focus(*s.dbgDataData);
     Press(vcl::VK_INSERT);
     ASSERT_EQ(vcl::dsInsert, s.cdsDataData.State());
     Press(vcl::VK_ESCAPE);

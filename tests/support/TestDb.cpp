@@ -53,7 +53,7 @@ TestDb::TestDb(db::Backend backend) : backend_(backend) {
         db::connect(pg_url())->execute("CREATE DATABASE " + database_name_);
         url_ = with_database(pg_url(), database_name_);
     }
-    conn_ = connect();
+    conn_ = db::connect(url_, db::Open::Create);
     db::create_schema(*conn_);
 }
 

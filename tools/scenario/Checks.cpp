@@ -2,6 +2,7 @@
 #include "tools/scenario/Runner.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include "tools/scenario/Names.h"
@@ -58,6 +59,7 @@ Runner::Verdict Runner::Check(const Command& command) {
     case Op::ExpectSent:
     case Op::ExpectCalls:
     case Op::ExpectBusy: return CheckCalls(command);
+    case Op::ExpectSql: return CheckSql(a[0], a[1]);
     default: return {false, "not a check"};
     }
 }
@@ -176,6 +178,27 @@ Runner::Verdict Runner::CheckCalls(const Command& command) {
     const std::string saw = std::to_string(sent->inserts) + " " + std::to_string(sent->updates) +
                             " " + std::to_string(sent->deletes);
     return {saw == a[1] + " " + a[2] + " " + a[3], "saw " + saw};
+}
+
+// What the suite database holds: every row of the query, its values joined by "|", the rows by
+// ";"; null is empty, a number in its shortest form, a date as yyyy-mm-dd.
+Runner::Verdict Runner::CheckSql(const std::string& select, const std::string& expected) {
+    const db::Result result = stage_.Database().query(select);
+    std::string saw;
+    for (std::size_t r = 0; r < result.rows.size(); ++r) {
+        if (r) saw += ";";
+        for (std::size_t c = 0; c < result.rows[r].size(); ++c) {
+            if (c) saw += "|";
+            const db::Value& value = result.rows[r][c];
+            char text[32] = "";
+            if (const auto* s = std::get_if<std::string>(&value)) saw += *s;
+            else if (const auto* d = std::get_if<double>(&value)) std::snprintf(text, sizeof text, "%.15g", *d);
+            else if (const auto* date = std::get_if<db::Date>(&value))
+                std::snprintf(text, sizeof text, "%04d-%02d-%02d", date->year, date->month, date->day);
+            saw += text;
+        }
+    }
+    return {saw == expected, "saw " + Quoted(saw)};
 }
 
 void Runner::Dump(const Command& command) {

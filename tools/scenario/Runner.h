@@ -51,6 +51,7 @@ private:
     Verdict CheckTable(const Command& command);
     Verdict CheckGrid(const Command& command);
     Verdict CheckCalls(const Command& command);
+    Verdict CheckSql(const std::string& select, const std::string& expected);
 
     // Actions of Actions.cpp.
     void Click(const std::string& name);

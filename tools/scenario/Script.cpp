@@ -60,6 +60,7 @@ const std::vector<Syntax>& Table() {
         {ExpectBusy, {"expect", "busy"}, {Arg::Count, Arg::Count}},
         {ResetCalls, {"reset", "calls"}, {}},
         {Dump, {"dump"}, {Arg::Name}},
+        {ExpectSql, {"expect", "sql"}, {Arg::Text, Arg::Text}},
     };
     return table;
 }
@@ -134,7 +135,7 @@ bool Command::IsCheck() const {
     case Op::ExpectFocus: case Op::ExpectEnabled: case Op::ExpectChecked: case Op::ExpectVisible:
     case Op::ExpectText: case Op::ExpectActive: case Op::ExpectState: case Op::ExpectRows:
     case Op::ExpectCell: case Op::ExpectField: case Op::ExpectReadOnly: case Op::ExpectButton:
-    case Op::ExpectSent: case Op::ExpectCalls: case Op::ExpectBusy:
+    case Op::ExpectSent: case Op::ExpectCalls: case Op::ExpectBusy: case Op::ExpectSql:
         return true;
     default:
         return false;

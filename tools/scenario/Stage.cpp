@@ -57,7 +57,7 @@ Stage::DatabaseFile::~DatabaseFile() {
 Stage::Stage(StageOptions options)
     : options_(std::move(options)), file_{TemporaryDatabaseFile()} {
     const std::string url = "sqlite:" + file_.path;
-    database_ = db::connect(url);
+    database_ = db::connect(url, db::Open::Create);
     db::create_schema(*database_);
     server_ = std::make_unique<AppServer>(options_.appserver, url);
     server_->Start();

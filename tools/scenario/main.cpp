@@ -12,9 +12,16 @@
 
 namespace {
 
+const char* const usage =
+    "usage: flx-scenario [--appserver PATH] [--module PATH] FILE...\n"
+    "  FILE...           scenario files to run, each on a fresh database and server of its own\n"
+    "  --appserver PATH  the flx-appserver to start (default: the one beside this program)\n"
+    "  --module PATH     the forecast module to load (default: ../lib/libpkg_FLX00900.so)\n"
+    "  --help, -h, help  this text\n"
+    "Exit status 0 when every check passed, 1 when one failed, 2 for a wrong command line.\n";
+
 [[noreturn]] void Usage(const std::string& problem) {
-    std::cerr << "flx-scenario: " << problem << "\n"
-              << "usage: flx-scenario [--appserver PATH] [--module PATH] FILE...\n";
+    std::cerr << "flx-scenario: " << problem << "\n" << usage;
     std::exit(2);
 }
 
@@ -32,10 +39,14 @@ int main(int argc, char** argv) {
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h" || (arg == "help" && argc == 2)) {
+            std::cout << usage;
+            return 0;
+        }
         if (arg == "--appserver" || arg == "--module") {
             if (++i >= argc) Usage("missing value after " + arg);
             (arg == "--appserver" ? options.appserver : options.module) = argv[i];
-        } else if (arg.starts_with("--")) {
+        } else if (arg.starts_with("-")) {
             Usage("unknown option " + arg);
         } else {
             files.push_back(arg);

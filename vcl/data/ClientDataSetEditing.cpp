@@ -6,11 +6,6 @@
 #include "vcl/data/ClientDataSet.h"
 
 namespace vcl {
-namespace {
-
-bool IsEditing(DataSetState state) { return state == dsEdit || state == dsInsert; }
-
-}  // namespace
 
 void ClientDataSet::SetFieldValue(Field& field, Value value) {
     if (viewRow_ >= 0) Fail("Não é possível alterar um campo enquanto outra linha é mostrada.");

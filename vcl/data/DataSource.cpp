@@ -6,11 +6,6 @@
 #include "vcl/data/ClientDataSet.h"
 
 namespace vcl {
-namespace {
-
-bool IsEditing(DataSetState state) { return state == dsEdit || state == dsInsert; }
-
-}  // namespace
 
 DataLink::~DataLink() {
     if (source_) source_->RemoveLink(this);

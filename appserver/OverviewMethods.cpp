@@ -1,0 +1,137 @@
+// The overview's read methods. Every one takes the company, the first and the last day, in the
+// order of the entry screen's month methods, and answers with one query grouped in the database.
+#include "appserver/OverviewMethods.h"
+#include <map>
+#include <utility>
+#include "appserver/Arguments.h"
+#include "appserver/OleDate.h"
+#include "appserver/Packet.h"
+#include "appserver/RpcError.h"
+
+namespace appserver {
+namespace {
+
+using nlohmann::json;
+
+// How many clients the ranking of the largest sums holds.
+constexpr int top_clients = 10;
+
+const Fields resumo_dia = {{"DTPREVENTR", FieldKind::DateTime},
+                           {"VRPREVENTR", FieldKind::Float},
+                           {"CTCLIENTE", FieldKind::Float}};
+const Fields resumo_mes = {{"DTMES", FieldKind::DateTime},
+                           {"VRPREVENTR", FieldKind::Float},
+                           {"VRANOANTERIOR", FieldKind::Float}};
+const Fields resumo_cliente = {{"CDCLIENTE", FieldKind::String, 21},
+                               {"NRINSJURCLIE", FieldKind::String, 20},
+                               {"NMRAZSOCCLIE", FieldKind::String, 50},
+                               {"IDTPIJURCLIE", FieldKind::String, 1},
+                               {"VRPREVENTR", FieldKind::Float},
+                               {"CTDATA", FieldKind::Float}};
+const Fields previsao_periodo = {{"CDEMPRESA", FieldKind::String, 2},
+                                 {"CDCLIENTE", FieldKind::String, 21},
+                                 {"DTPREVENTR", FieldKind::DateTime},
+                                 {"VRPREVENTR", FieldKind::Float}};
+
+int month_index(const db::Date& d) { return d.year * 12 + (d.month - 1); }
+
+db::Date first_of(int index) { return {index / 12, index % 12 + 1, 1}; }
+
+db::Date last_of(int index) {
+    db::Date d{index / 12, index % 12 + 1, 31};
+    while (!is_valid_date(d)) --d.day;
+    return d;
+}
+
+// The company and the range of a call, checked: the first day not after the last, the range
+// within the months the overview shows when `limited`, the company granted.
+struct Range {
+    std::string company;
+    db::Date first, last;
+};
+
+Range read_range(const json& params, const CallContext& ctx, bool limited) {
+    Arguments a(params, 3);
+    Range r{a.company(0), a.date(1), a.date(2)};
+    if (ole_from_date(r.last) < ole_from_date(r.first))
+        throw RpcError(code::rule_refused, "A data inicial deve ser menor ou igual à data final.");
+    if (limited && month_index(r.last) - month_index(r.first) >= overview_max_months)
+        throw RpcError(code::rule_refused, "O período do resumo deve ter no máximo " +
+                                               std::to_string(overview_max_months) + " meses.");
+    ctx.require_company(r.company);
+    return r;
+}
+
+db::Params range_params(const Range& r) {
+    return {{"EMPRESA", r.company}, {"PRIMEIRO", r.first}, {"ULTIMO", r.last}};
+}
+
+double number_or_zero(const db::Value& v) {
+    const auto* d = std::get_if<double>(&v);
+    return d ? *d : 0.0;
+}
+
+// The year and month of a date column as "YYYY-MM" text in the backend's own dialect.
+std::string year_month(db::Backend backend, const char* column) {
+    return backend == db::Backend::SQLite ? std::string("substr(") + column + ", 1, 7)"
+                                          : std::string("to_char(") + column + ", 'YYYY-MM')";
+}
+
+int month_index_of_text(const std::string& ym) {
+    return std::stoi(ym.substr(0, 4)) * 12 + std::stoi(ym.substr(5, 2)) - 1;
+}
+
+}  // namespace
+
+json GetResumoDia(const json& params, const CallContext& ctx) {
+    const Range r = read_range(params, ctx, true);
+    return make_packet(resumo_dia, ctx.conn().query(
+        "SELECT DTPREVENTR, SUM(VRPREVENTR) AS VRPREVENTR, COUNT(*) AS CTCLIENTE "
+        "FROM PREVENTRADA WHERE CDEMPRESA = :EMPRESA AND DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO "
+        "GROUP BY DTPREVENTR ORDER BY DTPREVENTR",
+        range_params(r)));
+}
+
+// Whole months, from the month of the first day to that of the last; each beside the same month
+// of the year before, and a month without entries as zero. One query reads both years.
+json GetResumoMes(const json& params, const CallContext& ctx) {
+    const Range r = read_range(params, ctx, true);
+    const int from = month_index(r.first), to = month_index(r.last);
+    const std::string ym = year_month(ctx.conn().backend(), "DTPREVENTR");
+    const db::Result sums = ctx.conn().query(
+        "SELECT " + ym + " AS NRANOMES, SUM(VRPREVENTR) AS VRPREVENTR FROM PREVENTRADA "
+        "WHERE CDEMPRESA = :EMPRESA AND DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO "
+        "GROUP BY " + ym,
+        {{"EMPRESA", r.company}, {"PRIMEIRO", first_of(from - 12)}, {"ULTIMO", last_of(to)}});
+    std::map<int, double> by_month;
+    for (const auto& row : sums.rows)
+        by_month[month_index_of_text(std::get<std::string>(row[0]))] = number_or_zero(row[1]);
+    db::Result out;
+    for (int m = from; m <= to; ++m)
+        out.rows.push_back({first_of(m), by_month[m], by_month[m - 12]});
+    return make_packet(resumo_mes, out);
+}
+
+json GetResumoCliente(const json& params, const CallContext& ctx) {
+    const Range r = read_range(params, ctx, true);
+    return make_packet(resumo_cliente, ctx.conn().query(
+        "SELECT P.CDCLIENTE, C.NRINSJURCLIE, C.NMRAZSOCCLIE, C.IDTPIJURCLIE, "
+        "SUM(P.VRPREVENTR) AS VRPREVENTR, COUNT(*) AS CTDATA "
+        "FROM PREVENTRADA P JOIN CLIENTE C ON C.CDCLIENTE = P.CDCLIENTE "
+        "WHERE P.CDEMPRESA = :EMPRESA AND P.DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO "
+        "GROUP BY P.CDCLIENTE, C.NRINSJURCLIE, C.NMRAZSOCCLIE, C.IDTPIJURCLIE "
+        "ORDER BY VRPREVENTR DESC, C.NRINSJURCLIE, P.CDCLIENTE LIMIT " + std::to_string(top_clients),
+        range_params(r)));
+}
+
+// Every entry of the company in the period, for the checks of an import: any length of period.
+json GetPrevisaoPeriodo(const json& params, const CallContext& ctx) {
+    const Range r = read_range(params, ctx, false);
+    return make_packet(previsao_periodo, ctx.conn().query(
+        "SELECT CDEMPRESA, CDCLIENTE, DTPREVENTR, VRPREVENTR FROM PREVENTRADA "
+        "WHERE CDEMPRESA = :EMPRESA AND DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO "
+        "ORDER BY DTPREVENTR, CDCLIENTE",
+        range_params(r)));
+}
+
+}  // namespace appserver
