@@ -228,6 +228,8 @@ private:
     void EnableMasterGrids();
     // Sends the table's unsent changes with `method` and merges them; a failed send undoes them.
     void SendChanges(vcl::ClientDataSet& table, const std::string& method);
+    // A rule refusal of `changes`: whether an entry it inserts has been saved by someone else.
+    bool InsertSavedMeanwhile(const vcl::ChangeSet& changes);
     // After a detail row was saved: the master reloaded onto a new client or date, the master
     // grids enabled again.
     void AfterDetailSaved();

@@ -26,13 +26,38 @@ int ErrorCode(const nlohmann::json& reply) {
     return code != error->end() && code->is_number_integer() ? code->get<int>() : 0;
 }
 
-bool HoldsInsert(const vcl::ChangeSet& changes) {
-    for (const vcl::RowChange& change : changes.changes)
-        if (change.op == vcl::ChangeOp::Insert) return true;
-    return false;
+int FieldIndex(const vcl::ChangeSet& changes, const std::string& name) {
+    for (std::size_t i = 0; i < changes.fields.size(); ++i)
+        if (changes.fields[i].name == name) return static_cast<int>(i);
+    throw vcl::Exception("O conjunto de alterações não tem o campo " + name + ".");
 }
 
 }  // namespace
+
+// The screen's checks found no saved entry for a new row before its post, so one saved now is
+// another user's. Any failure of the question itself counts as no: the server's own refusal is
+// then shown as it came.
+bool TfrmPrevEntrada::InsertSavedMeanwhile(const vcl::ChangeSet& changes) {
+    try {
+        const int company = FieldIndex(changes, "CDEMPRESA"), client = FieldIndex(changes, "CDCLIENTE"),
+                  date = FieldIndex(changes, "DTPREVENTR");
+        for (const vcl::RowChange& change : changes.changes) {
+            if (change.op != vcl::ChangeOp::Insert) continue;
+            const vcl::Row& row = change.newRow;
+            const nlohmann::json packet = services::CheckResultServ(
+                netPrevEntrada.AppServer("GetDataMes", {std::get<std::string>(row[client]),
+                                                        std::get<std::string>(row[company]),
+                                                        std::get<double>(row[date])}),
+                true, 0);
+            const vcl::DataPacket count = vcl::DataPacketFromJson(packet);
+            if (!count.rows.empty() && !count.rows[0].empty() &&
+                std::get<double>(count.rows[0][0]) > 0)
+                return true;
+        }
+    } catch (const std::exception&) {
+    }
+    return false;
+}
 
 void TfrmPrevEntrada::SendChanges(vcl::ClientDataSet& table, const std::string& method) {
     if (table.ChangeCount() <= 0) return;
@@ -40,10 +65,9 @@ void TfrmPrevEntrada::SendChanges(vcl::ClientDataSet& table, const std::string& 
         const services::ShowAviGuard busy(vcl::Application().MainForm(), 1);
         const vcl::ChangeSet changes = table.Delta();
         const nlohmann::json reply = netPrevEntrada.AppServer(method, {vcl::ToJson(changes)});
-        // The checks before the post passed, so a rule the server still refuses for a new entry
-        // is the key another user has saved since.
         const int code = ErrorCode(reply);
-        if (code == kRefusedByRule && HoldsInsert(changes)) throw vcl::Exception(msgPadrao.Msg("Prev_Outro"));
+        if (code == kRefusedByRule && InsertSavedMeanwhile(changes))
+            throw vcl::Exception(msgPadrao.Msg("Prev_Outro"));
         if (code == kChangedMeanwhile) throw vcl::Exception(msgPadrao.Msg("Prev_Alterada"));
         services::CheckResultServ(reply, true, 0);
         table.MergeChangeLog();

@@ -16,6 +16,7 @@ TfrmPrincipal::TfrmPrincipal(vcl::Component* owner) : vcl::Form(owner) {
     mnuSair->OnClick = [this](vcl::MenuItem&) { Close(); };
     mnuTesouraria = AddItem(root, "mnuTesouraria", "&Tesouraria", nullptr);
     mnuPrevEntrada = AddItem(*mnuTesouraria, "mnuPrevEntrada", "&Previsão de Entrada", &OpenForecast);
+    mnuResumoPrev = AddItem(*mnuTesouraria, "mnuResumoPrev", "&Resumo da Previsão", &OpenOverview);
     mnuJanela = AddItem(root, "mnuJanela", "&Janela", nullptr);
     mnuCascata = AddItem(*mnuJanela, "mnuCascata", "&Cascata", &Cascade);
     mnuLadoALado = AddItem(*mnuJanela, "mnuLadoALado", "&Lado a lado", &Tile);

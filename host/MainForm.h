@@ -17,6 +17,7 @@ public:
     vcl::MenuItem* mnuSair;
     vcl::MenuItem* mnuTesouraria;
     vcl::MenuItem* mnuPrevEntrada;
+    vcl::MenuItem* mnuResumoPrev;
     vcl::MenuItem* mnuJanela;
     vcl::MenuItem* mnuCascata;
     vcl::MenuItem* mnuLadoALado;
@@ -25,6 +26,7 @@ public:
 
     // What the menu entries do; the suite binds them.
     std::function<void()> OpenForecast;
+    std::function<void()> OpenOverview;
     std::function<void()> ShowHelp;
     std::function<void()> Cascade;
     std::function<void()> Tile;

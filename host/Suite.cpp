@@ -43,6 +43,9 @@ Suite::Suite(SuitePaths paths) : paths_(std::move(paths)) {
     mainForm_ = new TfrmPrincipal(&vcl::Application());
     vcl::Application().SetMainForm(mainForm_);
     mainForm_->OpenForecast = [this] { OpenForecast(); };
+    mainForm_->OpenOverview = [this] {
+        ModuleLoader(paths_.moduleFolder).Call(paths_.forecastModule, "IniProcResumo");
+    };
     mainForm_->ShowHelp = [this] { ShowHelp(); };
     mainForm_->Cascade = [] {
         if (QMdiArea* area = Area()) area->cascadeSubWindows();

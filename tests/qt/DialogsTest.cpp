@@ -1,6 +1,8 @@
 // The Qt dialogs the screens use: the search list with its filter box, reached from the company
 // search button; the list search with several choices; the find dialog; a modal form run as a
 // modal dialog.
+#include <memory>
+
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
@@ -21,12 +23,17 @@ namespace {
 
 class Dialogs : public SuiteTest {};
 
-// Runs `step` on the modal dialog of that name once it is up.
+// Runs `step` on the modal dialog of that name once it is up and has taken the focus (on a
+// busy machine the dialog can be active a moment before its first control has the focus; a
+// dialog that gives the focus to nothing is served after half a second all the same).
 void WhenModal(const QString& name, std::function<void(QWidget&)> step) {
     auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, name, step] {
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, name, step, ticks] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || modal->objectName() != name) return;
+        QWidget* focused = QApplication::focusWidget();
+        if (!(focused && modal->isAncestorOf(focused)) && ++*ticks < 50) return;
         timer->stop();
         timer->deleteLater();
         step(*modal);

@@ -39,7 +39,8 @@ void Fill(db::Connection& c, const Fixture& f) {
         const char *code, *inscription, *name, *type;
     };
     for (const Client& k : {Client{"C1", "12345678909", "Ana Cliente", "F"},
-                            Client{"C2", "11222333000181", "Beta Comercio Ltda", "J"}})
+                            Client{"C2", "11222333000181", "Beta Comercio Ltda", "J"},
+                            Client{"C3", "98765432100", "Carla Souza", "F"}})
         c.execute("INSERT INTO CLIENTE (CDCLIENTE, NRINSJURCLIE, NMRAZSOCCLIE, NMFANTCLIE, IDTPIJURCLIE) "
                   "VALUES (:C, :I, :N, :N, :T)",
                   {{"C", k.code}, {"I", k.inscription}, {"N", k.name}, {"T", k.type}});

@@ -20,7 +20,7 @@
 namespace qt_test {
 
 // Two companies, the second not granted to the operator; two clients (a CPF and a CNPJ) with
-// entries in the current month of company 01.
+// entries in the current month of company 01, and a third client without any.
 struct Fixture {
     static constexpr const char* kOperator = "qt";
     static constexpr const char* kPassword = "senha-de-teste";
@@ -53,6 +53,8 @@ public:
     static void SetUpTestSuite();
     static host::Suite& Suite() { return *suite_; }
     static const Fixture& Data() { return fixture_; }
+    // The suite database, as the server stores it.
+    static db::Connection& Database() { return db_->conn(); }
 
 protected:
     void TearDown() override;

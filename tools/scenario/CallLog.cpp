@@ -23,7 +23,16 @@ std::optional<ChangeCounts> CallLog::LastSent(const std::string& method) const {
     return it->second;
 }
 
+void CallLog::Before(const std::string& method, std::function<void()> work) {
+    before_.emplace(method, std::move(work));
+}
+
 void CallLog::Record(const std::string& method, const nlohmann::json& params) {
+    if (const auto hook = before_.find(method); hook != before_.end()) {
+        const std::function<void()> work = std::move(hook->second);
+        before_.erase(hook);
+        work();
+    }
     ++counts_[method];
     // A change set is the argument that holds a "changes" list.
     for (const nlohmann::json& param : params) {

@@ -95,6 +95,11 @@ void Runner::SetUp(const Command& command) {
     const auto& a = command.args;
     switch (command.op) {
     case Op::Sql: stage_.Database().execute(a[0]); break;
+    case Op::SqlBefore: {
+        const std::string statement = a[1];
+        stage_.Calls().Before(a[0], [this, statement] { stage_.Database().execute(statement); });
+        break;
+    }
     case Op::Operator:
         db::add_operator(stage_.Database(), a[0], a[0], a[1]);
         for (const std::string& company : SplitCommas(a[2])) db::grant(stage_.Database(), a[0], company);
@@ -146,6 +151,7 @@ void Runner::EndOfFileChecks() {
     finding(stage_.Screen().Balanced(), "window painting was not resumed");
     finding(stage_.Dialogs().PendingAnswers() == 0, "a queued answer was never asked for");
     finding(stage_.Search().Pending() == 0, "a queued pick was never asked for");
+    finding(stage_.Calls().PendingBefore() == 0, "a call awaited by \"sql before\" was never made");
     if (const std::size_t left = stage_.Dialogs().Log().size() - checkedMessages_; left > 0)
         out_ << " end        " << left << " message(s) shown were not checked\n";
 }

@@ -23,6 +23,7 @@ const std::vector<Syntax>& Table() {
     using enum Op;
     static const std::vector<Syntax> table = {
         {Sql, {"sql"}, {Arg::Text}},
+        {SqlBefore, {"sql", "before"}, {Arg::Name, Arg::Text}},
         {Operator, {"operator"}, {Arg::Name, Arg::Text, Arg::List}},
         {Login, {"login"}, {Arg::Name, Arg::Text}},
         {ServerStop, {"server", "stop"}, {}},
@@ -165,7 +166,7 @@ std::vector<std::string> SplitCommas(const std::string& list) {
 
 bool Command::IsSetUp() const {
     switch (op) {
-    case Op::Sql: case Op::Operator: case Op::Login: case Op::ServerStop: case Op::ServerStart:
+    case Op::Sql: case Op::SqlBefore: case Op::Operator: case Op::Login: case Op::ServerStop: case Op::ServerStart:
     case Op::Today:
         return true;
     default:

@@ -16,7 +16,7 @@ enum class Op {
     ExpectMessage, ExpectAnyMessage, ExpectNoMessage, ExpectFocus, ExpectEnabled, ExpectChecked,
     ExpectVisible, ExpectText, ExpectActive, ExpectState, ExpectRows, ExpectCell, ExpectField,
     ExpectReadOnly, ExpectButton, ExpectSent, ExpectCalls, ExpectBusy, ResetCalls, Dump,
-    ExpectSql,
+    ExpectSql, SqlBefore,
 };
 
 struct Command {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "vcl/grids/DBGrid.h"
+#include "vcl/qt/ChartPeer.h"
 #include "vcl/qt/Controls.h"
 #include "vcl/qt/GridPeer.h"
 
@@ -23,6 +24,7 @@ public:
 
 ControlPeer* BuiltInPeer(vcl::Control& control, ContainerPeer* parent) {
     if (auto* grid = dynamic_cast<vcl::DBGrid*>(&control)) return new GridPeer(*grid, parent);
+    if (auto* chart = dynamic_cast<vcl::BarChart*>(&control)) return new ChartPeer(*chart, parent);
     if (auto* navigator = dynamic_cast<vcl::DBNavigator*>(&control)) return new NavigatorPeer(*navigator, parent);
     if (auto* edit = dynamic_cast<vcl::Edit*>(&control)) return new EditPeer(*edit, parent);
     if (auto* radio = dynamic_cast<vcl::RadioButton*>(&control)) return new RadioButtonPeer(*radio, parent);

@@ -1,5 +1,6 @@
 // Message boxes, the error report, the busy animation, the painting lock and the cursor in Qt.
 #include "vcl/qt/QtDialogs.h"
+#include "vcl/qt/FileDialogs.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -196,6 +197,7 @@ void InstallQtDialogs() {
     vcl::SetSearchDialogs(std::make_shared<QtSearchDialogs>());
     vcl::SetBusyIndicator(std::make_shared<QtBusyIndicator>());
     vcl::SetScreen(std::make_shared<QtScreen>());
+    vcl::SetFileDialogs(std::make_shared<QtFileDialogs>());
 }
 
 }  // namespace vcl::qt

@@ -1,0 +1,33 @@
+// Choosing a file to read, behind an interface like the other dialogs: the desktop installs the
+// Qt one, tests script the headless one with the path the user would pick.
+#pragma once
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vcl {
+
+class IFileDialogs {
+public:
+    virtual ~IFileDialogs() = default;
+    // The file the user chose, or nothing when cancelled. `filter` reads "Planilhas (*.csv)".
+    virtual std::optional<std::string> OpenFile(const std::string& title, const std::string& filter) = 0;
+};
+
+// Gives the scripted answers in order; asked with none left, raises EUnscripted.
+class HeadlessFileDialogs : public IFileDialogs {
+public:
+    std::optional<std::string> OpenFile(const std::string& title, const std::string& filter) override;
+    void ScriptOpen(std::string path) { answers_.emplace_back(std::move(path)); }
+    void ScriptCancel() { answers_.emplace_back(std::nullopt); }
+
+private:
+    std::deque<std::optional<std::string>> answers_;
+};
+
+// The implementation in force; a headless one at first.
+IFileDialogs& FileDialogs();
+void SetFileDialogs(std::shared_ptr<IFileDialogs> dialogs);
+
+}  // namespace vcl

@@ -1,0 +1,12 @@
+// Choosing a file with Qt's file dialog.
+#pragma once
+#include "vcl/FileDialogs.h"
+
+namespace vcl::qt {
+
+class QtFileDialogs : public vcl::IFileDialogs {
+public:
+    std::optional<std::string> OpenFile(const std::string& title, const std::string& filter) override;
+};
+
+}  // namespace vcl::qt
