@@ -112,6 +112,8 @@ public:
     void cdsClienteClienteAfterScroll(vcl::ClientDataSet& DataSet);
     void cdsDataDataAfterScroll(vcl::ClientDataSet& DataSet);
     void sbtProcurarClick(vcl::Component& Sender) override;
+    // The print command opens the report screen.
+    void sbtImprimirClick(vcl::Component& Sender) override;
 
     // Display and entry of the inscription and date fields.
     void qryClienteNRINSJURCLIEGetText(vcl::Field& Sender, std::string& Text, bool DisplayText);

@@ -43,9 +43,10 @@ bool same_name(std::string_view a, std::string_view b) {
     return true;
 }
 
-NumberedStatement number_parameters(std::string_view sql, std::string_view prefix) {
-    NumberedStatement out;
-    out.sql.reserve(sql.size() + 8);
+std::string replace_parameters(std::string_view sql,
+                               const std::function<std::string(std::string_view name)>& replacement) {
+    std::string out;
+    out.reserve(sql.size() + 8);
     std::size_t i = 0;
     while (i < sql.size()) {
         const char c = sql[i];
@@ -62,21 +63,27 @@ NumberedStatement number_parameters(std::string_view sql, std::string_view prefi
         } else if (c == ':' && i + 1 < sql.size() && name_start(sql[i + 1])) {
             end = i + 2;
             while (end < sql.size() && name_char(sql[end])) ++end;
-            const std::string_view name = sql.substr(i + 1, end - i - 1);
-            std::size_t number = 0;
-            while (number < out.names.size() && !same_name(out.names[number], name)) ++number;
-            if (number == out.names.size()) out.names.emplace_back(name);
-            out.sql += prefix;
-            out.sql += std::to_string(number + 1);
+            out += replacement(sql.substr(i + 1, end - i - 1));
             i = end;
             continue;
         } else if (name_char(c)) {
             // A whole word at once, so that a colon inside nothing but a word is never mistaken.
             while (end < sql.size() && name_char(sql[end])) ++end;
         }
-        out.sql.append(sql.substr(i, end - i));
+        out.append(sql.substr(i, end - i));
         i = end;
     }
+    return out;
+}
+
+NumberedStatement number_parameters(std::string_view sql, std::string_view prefix) {
+    NumberedStatement out;
+    out.sql = replace_parameters(sql, [&](std::string_view name) {
+        std::size_t number = 0;
+        while (number < out.names.size() && !same_name(out.names[number], name)) ++number;
+        if (number == out.names.size()) out.names.emplace_back(name);
+        return std::string(prefix) + std::to_string(number + 1);
+    });
     return out;
 }
 

@@ -11,7 +11,7 @@ const char* const kUsage =
     "                 [--operator CODE [--password-stdin]] [--open-forecast] [--screenshot FILE]\n"
     "  --db URL           the suite database: sqlite:PATH or postgresql://...\n"
     "  --server HOST:PORT the application server\n"
-    "  --report-dir DIR   where reports are saved\n"
+    "  --report-dir DIR   where the report definitions are kept\n"
     "  --operator CODE    the operator to log in as\n"
     "  --password-stdin   read the operator's password from the first line of standard input\n"
     "  --open-forecast    open \"Previsão de Entrada\" after the login\n"

@@ -11,7 +11,7 @@ struct TSession {
     std::string WebURL = "127.0.0.1";  // the application server's host
     int WebPort = 0;                   // and its port
     std::string DatabaseURL;           // the suite database of the shared connection
-    std::string ReportFolder;          // where reports are saved
+    std::string ReportFolder;          // where the report definitions are kept
 
     // Forgets who is logged in (the password is overwritten before it is released).
     void Logout();

@@ -1,6 +1,8 @@
 // Text routines of the screens.
 #include "services/Text.h"
 
+#include "vcl/MaskText.h"
+
 namespace services {
 
 bool EmptyString(const std::string& text) {
@@ -19,6 +21,10 @@ std::string PictPess(const std::string& personType) {
     if (personType == "F") return "999.999.999-99;0;_";
     if (personType == "J") return "99.999.999/9999-99;0;_";
     return {};
+}
+
+std::string InscricaoMascarada(const std::string& inscription, const std::string& personType) {
+    return vcl::FormatMaskText(PictPess(personType), inscription);
 }
 
 }  // namespace services

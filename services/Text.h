@@ -23,4 +23,8 @@ std::string Ajusta(const std::string& text, int width);
 // mask, anything else none (the raw text is shown).
 std::string PictPess(const std::string& personType);
 
+// The stored inscription number shown under the mask of its person type, as a masked edit shows
+// it ("12345678909" of type "F" is "123.456.789-09").
+std::string InscricaoMascarada(const std::string& inscription, const std::string& personType);
+
 }  // namespace services

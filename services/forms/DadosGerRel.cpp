@@ -4,6 +4,7 @@
 #include "services/Session.h"
 #include "services/forms/CommandBar.h"
 #include "vcl/Dialogs.h"
+#include "vcl/Printing.h"
 
 namespace services {
 namespace {
@@ -78,8 +79,14 @@ void TfrmDadosGerRel::rpddPadraoBeforeGetQueryParams(TReportParams&, bool&) {}
 void TfrmDadosGerRel::RunReport(TReportCommand command) {
     rpddPadrao.ReportDirectory = Session().ReportFolder;
     IReportEngine& engine = ReportEngine();
-    if (!engine.DefinitionExists(rpddPadrao.ReportCode, rpddPadrao.ReportDirectory))
-        MensErro(FormatText(msgPadrao.Msg("Arq_Rel_Err"), {rpddPadrao.ReportCode, rpddPadrao.ReportDirectory}));
+    if (!engine.DefinitionExists(rpddPadrao.ReportCode, rpddPadrao.ReportDirectory)) {
+        if (command != TReportCommand::Edit)
+            MensErro(FormatText(msgPadrao.Msg("Arq_Rel_Err"), {rpddPadrao.ReportCode, rpddPadrao.ReportDirectory}));
+        const std::optional<std::string> title =
+            vcl::PrintDevices().AskText(msgPadrao.Msg("NovoCaption"), msgPadrao.Msg("NovoPrompt"));
+        if (!title) return;
+        engine.NewDefinition(rpddPadrao.ReportCode, rpddPadrao.ReportDirectory, *title);
+    }
     vcl::CursorGuard wait(vcl::Cursor::Wait);
     engine.Execute(command, rpddPadrao);
 }

@@ -13,7 +13,8 @@
 namespace services {
 
 // Create it through CreateScreen. Its message table msgPadrao must hold "Arq_Rel_Err", the text
-// shown when the report definition is missing (report code and directory in its two "%s").
+// shown when the report definition is missing (report code and directory in its two "%s"), and
+// "NovoCaption" and "NovoPrompt", which ask the title of a new one.
 class TfrmDadosGerRel : public vcl::Form {
 public:
     explicit TfrmDadosGerRel(vcl::Component* owner = nullptr);
@@ -51,7 +52,9 @@ public:
 
 protected:
     // Looks the definition up in the session's report folder (read at each command) and runs
-    // the command with the wait cursor; a missing definition is refused with "Arq_Rel_Err".
+    // the command with the wait cursor; a missing definition is refused with "Arq_Rel_Err",
+    // except by the edit command, which asks the title of a new one ("NovoCaption",
+    // "NovoPrompt") and edits that.
     void RunReport(TReportCommand command);
 
 private:

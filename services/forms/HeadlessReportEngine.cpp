@@ -14,6 +14,10 @@ bool HeadlessReportEngine::DefinitionExists(const std::string& code, const std::
     return Find(code) != nullptr;
 }
 
+void HeadlessReportEngine::NewDefinition(const std::string& code, const std::string&, const std::string&) {
+    AddDefinition(code, {});
+}
+
 void HeadlessReportEngine::Execute(TReportCommand command, TReportDesignerDialog& dialog) {
     const Definition* definition = Find(dialog.ReportCode);
     if (!definition) throw vcl::Exception("Relatório '" + dialog.ReportCode + "' desconhecido.");

@@ -1,6 +1,6 @@
 // A report engine without pages: it knows definitions by code and the names of their query
 // parameters, and records each command with the parameter values the screen gave. The tests
-// assert on it; it is the engine in force until the real one is installed.
+// and the scenario runner's definitions of a code use it.
 #pragma once
 #include <string>
 #include <vector>
@@ -22,6 +22,8 @@ public:
     void AddDefinition(const std::string& code, std::vector<std::string> parameters);
 
     bool DefinitionExists(const std::string& code, const std::string& directory) override;
+    // A definition without parameters.
+    void NewDefinition(const std::string& code, const std::string& directory, const std::string& title) override;
     // Raises vcl::Exception for a code it does not know.
     void Execute(TReportCommand command, TReportDesignerDialog& dialog) override;
 

@@ -2,14 +2,14 @@
 #include "services/forms/ReportEngine.h"
 
 #include "services/Text.h"
-#include "services/forms/HeadlessReportEngine.h"
+#include "services/report/FileReportEngine.h"
 #include "vcl/Exceptions.h"
 
 namespace services {
 namespace {
 
 std::shared_ptr<IReportEngine>& Engine() {
-    static std::shared_ptr<IReportEngine> engine = std::make_shared<HeadlessReportEngine>();
+    static std::shared_ptr<IReportEngine> engine = std::make_shared<report::FileReportEngine>();
     return engine;
 }
 
@@ -58,7 +58,7 @@ bool TReportDesignerDialog::GetQueryParams(TReportParams& params) {
 IReportEngine& ReportEngine() { return *Engine(); }
 
 void SetReportEngine(std::shared_ptr<IReportEngine> engine) {
-    Engine() = engine ? std::move(engine) : std::make_shared<HeadlessReportEngine>();
+    Engine() = engine ? std::move(engine) : std::make_shared<report::FileReportEngine>();
 }
 
 }  // namespace services

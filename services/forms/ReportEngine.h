@@ -65,13 +65,15 @@ class IReportEngine {
 public:
     virtual ~IReportEngine() = default;
     virtual bool DefinitionExists(const std::string& code, const std::string& directory) = 0;
+    // Makes a new, empty definition of that code with that title, for the edit command.
+    virtual void NewDefinition(const std::string& code, const std::string& directory, const std::string& title) = 0;
     // Carries out the command on the definition the dialog names. Before it runs the
     // definition's queries it asks the dialog for their parameter values (GetQueryParams).
     virtual void Execute(TReportCommand command, TReportDesignerDialog& dialog) = 0;
 };
 
-// The engine in force; it starts as the headless engine of HeadlessReportEngine.h, without any
-// definition.
+// The engine in force; it starts as the engine over the definition files of the report folder
+// (services/report/FileReportEngine.h).
 IReportEngine& ReportEngine();
 void SetReportEngine(std::shared_ptr<IReportEngine> engine);
 

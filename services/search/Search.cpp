@@ -63,7 +63,13 @@ void MoveToRow(vcl::ClientDataSet& table, int row) {
     if (row != table.RowIndex()) table.MoveBy(row - table.RowIndex());
 }
 
-std::vector<std::string> SplitKeys(const std::string& list) {
+bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) {
+    return text.size() >= prefix.size() && SameText(std::string_view(text).substr(0, prefix.size()), prefix);
+}
+
+}  // namespace
+
+std::vector<std::string> KeysOfList(const std::string& list) {
     std::vector<std::string> keys;
     std::size_t start = 0;
     while (start <= list.size()) {
@@ -76,12 +82,6 @@ std::vector<std::string> SplitKeys(const std::string& list) {
     }
     return keys;
 }
-
-bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) {
-    return text.size() >= prefix.size() && SameText(std::string_view(text).substr(0, prefix.size()), prefix);
-}
-
-}  // namespace
 
 bool Pesquisar(vcl::DataSource& source, const std::string& titles, bool allFields, bool reportEmpty) {
     vcl::ClientDataSet& table = TableOf(source);
@@ -110,7 +110,7 @@ bool PesquisaLista(vcl::DataSource& source, const std::string& keyField, const s
     for (int row = 0; row < static_cast<int>(rows.rows.size()); ++row)
         keys.push_back(table.DisplayTextAt(row, key));
 
-    const std::vector<std::string> listed = SplitKeys(list);
+    const std::vector<std::string> listed = KeysOfList(list);
     const std::set<std::string> marked(listed.begin(), listed.end());
     std::vector<int> chosen;
     for (int row = 0; row < static_cast<int>(keys.size()); ++row)

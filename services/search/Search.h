@@ -2,6 +2,7 @@
 // find dialog. Each shows the table's rows as their fields display them.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace vcl {
 class ClientDataSet;
@@ -26,6 +27,8 @@ bool Pesquisar(vcl::DataSource& source, const std::string& titles, bool allField
 // user confirmed; on cancel the list is left as it was. The table's position does not change.
 bool PesquisaLista(vcl::DataSource& source, const std::string& keyField, const std::string& title,
                    bool allFields, std::string& list);
+// The keys of a PesquisaLista list, without the blanks around them; empty items are skipped.
+std::vector<std::string> KeysOfList(const std::string& list);
 
 // The find dialog over the table's visible fields: the user names a column and a text, and the
 // table moves to the first row whose text in that column begins with it, ignoring letter case.

@@ -155,6 +155,15 @@ TEST_F(ChangeLogTest, CancelUpdatesCancelsAPendingEditAndKeepsTheCursorOnItsRow)
     EXPECT_EQ(entries.FieldByName("VRPREVENTR").AsFloat(), 30);
 }
 
+TEST_F(ChangeLogTest, CancelUpdatesAfterADeletionPutsTheCursorBackOnTheDeletedRow) {
+    entries.Next();
+    entries.Delete();
+    EXPECT_EQ(entries.FieldByName("CDCLIENTE").AsString(), "C3");
+    entries.CancelUpdates();
+    EXPECT_EQ(entries.RecNo(), 2);
+    EXPECT_EQ(entries.FieldByName("CDCLIENTE").AsString(), "C2");
+}
+
 TEST_F(ChangeLogTest, MergeChangeLogAcceptsTheChangesAsBaseData) {
     entries.Delete();
     AppendRow("C4", 40);

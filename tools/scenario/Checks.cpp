@@ -60,6 +60,8 @@ Runner::Verdict Runner::Check(const Command& command) {
     case Op::ExpectCalls:
     case Op::ExpectBusy: return CheckCalls(command);
     case Op::ExpectSql: return CheckSql(a[0], a[1]);
+    case Op::ExpectReport:
+    case Op::ExpectParam: return CheckReport(command);
     default: return {false, "not a check"};
     }
 }

@@ -53,6 +53,10 @@ private:
     Verdict CheckCalls(const Command& command);
     Verdict CheckSql(const std::string& select, const std::string& expected);
 
+    // Report scenarios, in Reports.cpp.
+    void SetUpReportDefinition(const Command& command);
+    Verdict CheckReport(const Command& command);
+
     // Actions of Actions.cpp.
     void Click(const std::string& name);
     void ClickCell(const std::string& gridName, const std::string& row, const std::string& field);

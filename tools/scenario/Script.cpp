@@ -5,13 +5,14 @@
 #include <cctype>
 
 #include "tools/scenario/KeyNames.h"
+#include "tools/scenario/ReportRecorder.h"
 #include "vcl/DateTime.h"
 
 namespace scenario {
 namespace {
 
 // What an argument must look like.
-enum class Arg { Name, Text, Bool, Count, Row, State, Style, Key, Date, List };
+enum class Arg { Name, Text, Bool, Count, Row, State, Style, Key, Date, List, ReportCommand };
 
 struct Syntax {
     Op op;
@@ -62,6 +63,10 @@ const std::vector<Syntax>& Table() {
         {ResetCalls, {"reset", "calls"}, {}},
         {Dump, {"dump"}, {Arg::Name}},
         {ExpectSql, {"expect", "sql"}, {Arg::Text, Arg::Text}},
+        {ReportDefinition, {"report", "definition"}, {Arg::Name, Arg::List}},
+        {AnswerFile, {"answer", "file"}, {Arg::Text}},
+        {ExpectReport, {"expect", "report"}, {Arg::ReportCommand, Arg::Count}},
+        {ExpectParam, {"expect", "param"}, {Arg::Name, Arg::Text}},
     };
     return table;
 }
@@ -90,6 +95,8 @@ std::string Problem(Arg kind, const std::string& text) {
     case Arg::Key: return ParseKeyName(text) ? "" : "unknown key \"" + text + "\"";
     case Arg::Date: return vcl::ParseDate(text) ? "" : "a date dd/mm/yyyy expected";
     case Arg::List: return text.empty() ? "an empty list" : "";
+    case Arg::ReportCommand:
+        return ReportCommandNamed(text) ? "" : "edit, print, preview, saveas or setup expected";
     }
     return {};
 }
@@ -137,6 +144,7 @@ bool Command::IsCheck() const {
     case Op::ExpectText: case Op::ExpectActive: case Op::ExpectState: case Op::ExpectRows:
     case Op::ExpectCell: case Op::ExpectField: case Op::ExpectReadOnly: case Op::ExpectButton:
     case Op::ExpectSent: case Op::ExpectCalls: case Op::ExpectBusy: case Op::ExpectSql:
+    case Op::ExpectReport: case Op::ExpectParam:
         return true;
     default:
         return false;
@@ -167,7 +175,7 @@ std::vector<std::string> SplitCommas(const std::string& list) {
 bool Command::IsSetUp() const {
     switch (op) {
     case Op::Sql: case Op::SqlBefore: case Op::Operator: case Op::Login: case Op::ServerStop: case Op::ServerStart:
-    case Op::Today:
+    case Op::Today: case Op::ReportDefinition:
         return true;
     default:
         return false;

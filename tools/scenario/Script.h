@@ -17,6 +17,8 @@ enum class Op {
     ExpectVisible, ExpectText, ExpectActive, ExpectState, ExpectRows, ExpectCell, ExpectField,
     ExpectReadOnly, ExpectButton, ExpectSent, ExpectCalls, ExpectBusy, ResetCalls, Dump,
     ExpectSql, SqlBefore,
+    // Report scenarios (Reports.cpp).
+    ReportDefinition, AnswerFile, ExpectReport, ExpectParam,
 };
 
 struct Command {

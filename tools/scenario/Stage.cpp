@@ -11,6 +11,7 @@
 #include "db/Schema.h"
 #include "services/DBGeral.h"
 #include "services/Session.h"
+#include "services/report/FileReportEngine.h"
 #include "vcl/Application.h"
 #include "vcl/DateTime.h"
 #include "vcl/controls/Form.h"
@@ -71,7 +72,12 @@ Stage::Stage(StageOptions options)
     session.WebURL = "127.0.0.1";
     session.WebPort = server_->Port();
     session.DatabaseURL = url;
+    session.ReportFolder = options_.reports;
     services::dtmDBGeral().Connect(url);
+    reports_ = std::make_shared<ReportRecorder>(std::make_shared<services::report::FileReportEngine>());
+    services::SetReportEngine(reports_);
+    printDevices_ = std::make_shared<vcl::HeadlessPrintDevices>();
+    vcl::SetPrintDevices(printDevices_);
 
     mainWindow_ = std::make_unique<vcl::Form>();
     mainWindow_->SetName("frmPrincipal");
@@ -86,6 +92,8 @@ Stage::~Stage() {
     mainWindow_.reset();
     module_.reset();
     vcl::SetTodayHook({});
+    services::SetReportEngine(nullptr);
+    vcl::SetPrintDevices(nullptr);
     services::dtmDBGeral().Disconnect();
     services::Session().Logout();
     server_.reset();

@@ -9,8 +9,10 @@
 #include "db/Database.h"
 #include "tools/scenario/AppServer.h"
 #include "tools/scenario/CallLog.h"
+#include "tools/scenario/ReportRecorder.h"
 #include "tools/scenario/ScriptedSearch.h"
 #include "vcl/Headless.h"
+#include "vcl/Printing.h"
 
 namespace vcl {
 class Form;
@@ -21,6 +23,8 @@ namespace scenario {
 struct StageOptions {
     std::string appserver;  // the flx-appserver program
     std::string module;     // the module whose IniProc `open entry` calls
+    // Where the report definitions are: the project's reports/ by default.
+    std::string reports = FLX_REPORTS_DIR;
     // Replaces the module's IniProc (the runner's own tests open a form of theirs).
     std::function<void()> openEntry;
 };
@@ -41,6 +45,9 @@ public:
     vcl::HeadlessScreen& Screen() { return *headless_.screen; }
     ScriptedSearch& Search() { return *search_; }
     vcl::Form& MainWindow() { return *mainWindow_; }
+    // The report engine in force, and the print devices (headless: pages laid out, files asked).
+    ReportRecorder& Reports() { return *reports_; }
+    vcl::HeadlessPrintDevices& PrintDevices() { return *printDevices_; }
 
     // The host's menu entry for the forecast: the module's IniProc, loaded the first time
     // (raises std::runtime_error when it cannot be). Run it as a user action.
@@ -64,6 +71,8 @@ private:
     vcl::HeadlessSet headless_;
     std::shared_ptr<ScriptedSearch> search_;
     CallLog calls_;
+    std::shared_ptr<ReportRecorder> reports_;
+    std::shared_ptr<vcl::HeadlessPrintDevices> printDevices_;
     // The module outlives the main window, which destroys the screens made from its code.
     std::unique_ptr<Module> module_;
     std::unique_ptr<vcl::Form> mainWindow_;

@@ -167,7 +167,10 @@ void ClientDataSet::CancelUpdates() {
     if (!Active()) return;
     Cancel();
     if (changes_.Count() == 0) return;
-    const RowId current = cursor_ >= 0 ? rows_[cursor_].id : 0;
+    // Undoing a deletion puts the cursor back on the row that was deleted, so that the user sees
+    // it again and a repeated command acts on it, not on the neighbour the deletion moved to.
+    const ChangeLog::Entry& last = changes_.Entries().back();
+    const RowId current = last.op == ChangeOp::Delete ? last.row : cursor_ >= 0 ? rows_[cursor_].id : 0;
 
     std::unordered_map<RowId, const ChangeLog::Entry*> logged;
     for (const ChangeLog::Entry& entry : changes_.Entries()) logged.emplace(entry.row, &entry);

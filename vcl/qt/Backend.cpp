@@ -19,6 +19,7 @@
 #include "vcl/qt/Looks.h"
 #include "vcl/qt/MainWindow.h"
 #include "vcl/qt/QtDialogs.h"
+#include "vcl/qt/QtPrinting.h"
 
 namespace vcl::qt {
 
@@ -165,6 +166,7 @@ void Install() {
         qApp->installEventFilter(state.filter);
     }
     InstallQtDialogs();
+    InstallQtPrinting();
     vcl::Application().SetModalLoop(RunModal);
 }
 

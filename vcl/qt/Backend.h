@@ -14,8 +14,8 @@ class Form;
 
 namespace vcl::qt {
 
-// Installs the Qt implementations of the dialog, search, busy and screen interfaces, the modal
-// loop and the filter that turns Qt input into user actions. Needs a QApplication.
+// Installs the Qt implementations of the dialog, search, busy, screen and print interfaces, the
+// modal loop and the filter that turns Qt input into user actions. Needs a QApplication.
 void Install();
 
 // Runs a user action through the platform's entry (which shows its errors), then brings Qt in
