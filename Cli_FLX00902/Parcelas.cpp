@@ -82,11 +82,6 @@ TfrmParcelas::TfrmParcelas(vcl::Component* owner, std::string company, services:
     Build();
 }
 
-TfrmParcelas::~TfrmParcelas() {
-    dbgParcelas->SetDataSource(nullptr);
-    btpCliente->DataSource = nullptr;
-}
-
 void TfrmParcelas::Build() {
     SetName("frmParcelas");
     SetCaption("Parcelar");
@@ -265,6 +260,7 @@ void TfrmParcelas::btnSalvarClick(vcl::Control&) {
     nlohmann::json set = nlohmann::json::object();
     set["fields"] = EntryFields();
     set["changes"] = std::move(changes);
+    set["origem"] = "parcelamento";  // the server's history names the instalments
     services::CheckResultServ(net_.AppServer("SetClienteData", {set}));
     SetModalResult(vcl::mrOk);
 }

@@ -1,7 +1,7 @@
 // Change-set application: one statement per change, every value a bound parameter; updates and
 // deletions match the original entry, key and value, so a stale screen cannot overwrite. Each
-// statement also requires the operator's grant of the companies it touches, so a write costs one
-// round trip to the database and a grant withdrawn a moment ago already holds.
+// statement also requires the operator's grant of the companies it touches, so no separate read
+// of the grants goes before it and a grant withdrawn a moment ago already holds.
 #include "appserver/ApplyChanges.h"
 #include "appserver/RpcError.h"
 #include "appserver/Store.h"
@@ -108,16 +108,12 @@ long long apply_changes(const CallContext& ctx, const std::vector<Change>& chang
     // A table whose rows store nothing still needs the grant of what it names.
     if (table == ChangeTable::Clients)
         for (const auto& company : companies_of(changes)) ctx.require_company(company);
-    const auto apply = [&] {
-        long long applied = 0;
-        for (const auto& c : changes) {
-            if (table == ChangeTable::Entries) applied += apply_entry(ctx, c);
-            else if (table == ChangeTable::Dates) applied += apply_date(ctx, c);
-        }
-        return applied;
-    };
-    // One statement is all or nothing by itself; more go in one transaction.
-    return changes.size() == 1 ? with_retries(apply) : in_transaction(ctx.conn(), apply);
+    long long applied = 0;
+    for (const auto& c : changes) {
+        if (table == ChangeTable::Entries) applied += apply_entry(ctx, c);
+        else if (table == ChangeTable::Dates) applied += apply_date(ctx, c);
+    }
+    return applied;
 }
 
 }  // namespace appserver

@@ -19,7 +19,7 @@ enum class ChangeTable { Entries, Dates, Clients };
 // deletions a table may not send.
 void check_changes(const std::vector<Change>& changes, ChangeTable table);
 
-// Applies the whole set or nothing, for the operator of `ctx`, who needs the grant of every
+// Runs inside the caller's transaction, for the operator of `ctx`, who needs the grant of every
 // company a change names; returns the number of entries stored or removed. An update or
 // deletion whose original entry is gone or different raises a conflict.
 long long apply_changes(const CallContext& ctx, const std::vector<Change>& changes,

@@ -5,6 +5,7 @@
 #include <map>
 #include "appserver/ApplyChanges.h"
 #include "appserver/Arguments.h"
+#include "appserver/History.h"
 #include "appserver/OverviewMethods.h"
 #include "appserver/Packet.h"
 #include "appserver/RpcError.h"
@@ -31,15 +32,13 @@ std::string query_packet(const CallContext& ctx, const wire::Fields& fields, con
 
 std::string applied(long long n) { return "{\"applied\":" + std::to_string(n) + "}"; }
 
-// One statement, the grant checked inside it; when it removes nothing, the grant is checked
-// again to tell a refusal from an empty month.
-std::string delete_rows(const CallContext& ctx, const std::string& company, const char* sql,
-                        db::Params params) {
-    params.emplace_back("OPERADOR", ctx.operator_code());
-    const std::string guarded = sql + std::string(" AND ") + operator_may_use(":EMPRESA");
-    const long long removed = with_retries([&] { return ctx.conn().execute(guarded, params); });
-    if (removed == 0) ctx.require_company(company);
-    return applied(removed);
+// Deletes the entries `where` selects, with a history row for each, in one transaction.
+std::string delete_rows(const CallContext& ctx, const char* operation, const std::string& where,
+                        const db::Params& params) {
+    return applied(in_transaction(ctx.conn(), [&] {
+        History(ctx.conn(), ctx.operator_code()).add_removed(operation, where, params);
+        return ctx.conn().execute("DELETE FROM PREVENTRADA WHERE " + where, params);
+    }));
 }
 
 std::string GetClienteCliente(const json& params, const CallContext& ctx) {
@@ -137,8 +136,16 @@ Method set_method(ChangeTable table) {
     return [table](const json& params, const CallContext& ctx) {
         Arguments a(params, 1);
         const auto changes = read_change_set(a.raw(0));
+        const char* inserted = insert_operation(a.raw(0));
         check_changes(changes, table);
-        return applied(apply_changes(ctx, changes, table));
+        // The grant of each company is a condition of the write that touches it.
+        return applied(in_transaction(ctx.conn(), [&] {
+            History history(ctx.conn(), ctx.operator_code());
+            history.add_removed_dates(changes, table);
+            const long long n = apply_changes(ctx, changes, table);
+            history.add_changes(changes, table, inserted);
+            return n;
+        }));
     };
 }
 
@@ -147,9 +154,9 @@ std::string DeletaDataCliente(const json& params, const CallContext& ctx) {
     const auto company = a.company(0);
     const auto client = a.client(1);
     const auto first = a.date(2), last = a.date(3);
-    return delete_rows(ctx, company,
-        "DELETE FROM PREVENTRADA WHERE CDEMPRESA = :EMPRESA AND CDCLIENTE = :CLIENTE "
-        "AND DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO",
+    ctx.require_company(company);
+    return delete_rows(ctx, operation::remove_client,
+        "CDEMPRESA = :EMPRESA AND CDCLIENTE = :CLIENTE AND DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO",
         {{"EMPRESA", company}, {"CLIENTE", client}, {"PRIMEIRO", first}, {"ULTIMO", last}});
 }
 
@@ -157,8 +164,8 @@ std::string DeletaClienteData(const json& params, const CallContext& ctx) {
     Arguments a(params, 2);
     const auto company = a.company(0);
     const auto date = a.date(1);
-    return delete_rows(ctx, company,
-        "DELETE FROM PREVENTRADA WHERE CDEMPRESA = :EMPRESA AND DTPREVENTR = :DATA",
+    ctx.require_company(company);
+    return delete_rows(ctx, operation::remove_date, "CDEMPRESA = :EMPRESA AND DTPREVENTR = :DATA",
         {{"EMPRESA", company}, {"DATA", date}});
 }
 
@@ -179,6 +186,7 @@ const std::map<std::string, Method>& methods() {
         {"DeletaClienteData", DeletaClienteData},
         {"GetResumoDia", GetResumoDia}, {"GetResumoMes", GetResumoMes},
         {"GetResumoCliente", GetResumoCliente}, {"GetPrevisaoPeriodo", GetPrevisaoPeriodo},
+        {"GetHistorico", GetHistorico},
     };
     return all;
 }

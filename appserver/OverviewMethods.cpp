@@ -15,6 +15,8 @@ using nlohmann::json;
 
 // How many clients the ranking of the largest sums holds.
 constexpr int top_clients = 10;
+// How many history rows one call gives, the latest first.
+constexpr int history_rows = 2000;
 
 const wire::Fields resumo_dia = {{"DTPREVENTR", wire::FieldType::DateTime},
                            {"VRPREVENTR", wire::FieldType::Float},
@@ -32,6 +34,15 @@ const wire::Fields previsao_periodo = {{"CDEMPRESA", wire::FieldType::String, 2}
                                  {"CDCLIENTE", wire::FieldType::String, 21},
                                  {"DTPREVENTR", wire::FieldType::DateTime},
                                  {"VRPREVENTR", wire::FieldType::Float}};
+
+const wire::Fields historico = {{"DTHISTORICO", wire::FieldType::String, 19},
+                          {"CDOPERADOR", wire::FieldType::String, 20},
+                          {"DSOPERACAO", wire::FieldType::String, 30},
+                          {"CDCLIENTE", wire::FieldType::String, 21},
+                          {"NMRAZSOCCLIE", wire::FieldType::String, 50},
+                          {"DTPREVENTR", wire::FieldType::DateTime},
+                          {"VRANTERIOR", wire::FieldType::Float},
+                          {"VRPOSTERIOR", wire::FieldType::Float}};
 
 int month_index(const db::Date& d) { return d.year * 12 + (d.month - 1); }
 
@@ -131,6 +142,22 @@ std::string GetPrevisaoPeriodo(const json& params, const CallContext& ctx) {
         "WHERE CDEMPRESA = :EMPRESA AND DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO "
         "ORDER BY DTPREVENTR, CDCLIENTE",
         range_params(r)));
+}
+
+std::string GetHistorico(const json& params, const CallContext& ctx) {
+    Arguments a(params, 4);
+    const std::string company = a.company(0), client = a.client(1);
+    const Range r = read_range(json::array({params[0], params[2], params[3]}), ctx, false);
+    db::Params p = range_params(r);
+    p.emplace_back("CLIENTE", client);
+    return packet_text(historico, ctx.conn().query(
+        "SELECT H.DTHISTORICO, H.CDOPERADOR, H.DSOPERACAO, H.CDCLIENTE, C.NMRAZSOCCLIE, H.DTPREVENTR, "
+        "H.VRANTERIOR, H.VRPOSTERIOR "
+        "FROM HISTPREVENTRADA H LEFT JOIN CLIENTE C ON C.CDCLIENTE = H.CDCLIENTE "
+        "WHERE H.CDEMPRESA = :EMPRESA AND H.DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO "
+        "AND (H.CDCLIENTE = :CLIENTE OR :CLIENTE = '') "
+        "ORDER BY H.NRHISTORICO DESC LIMIT " + std::to_string(history_rows),
+        p));
 }
 
 }  // namespace appserver

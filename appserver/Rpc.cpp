@@ -2,7 +2,8 @@
 // method and the error's own text, never the arguments or credentials; the reply carries no
 // internal detail.
 #include "appserver/Rpc.h"
-#include <iostream>
+#include "appserver/FailureLog.h"
+#include "appserver/JsonShape.h"
 #include "appserver/RpcError.h"
 #include "appserver/Store.h"
 
@@ -13,43 +14,39 @@ using nlohmann::json;
 
 bool valid_id(const json& id) { return id.is_string() || id.is_number() || id.is_null(); }
 
-void log_failure(const std::string& method, const char* what) {
-    std::cerr << "flx-appserver: " << method << " failed: " << what << std::endl;
-}
-
-std::string error_text(const json& id, int code, const std::string& message) {
-    return reply_text(error_reply(id, code, message));
-}
-
-// The reply around a method's result text, written as it is.
-std::string result_reply(const json& id, const std::string& result) {
-    return "{\"jsonrpc\":\"2.0\",\"id\":" + reply_text(id) + ",\"result\":" + result + "}";
-}
-
-std::string run(const json& request, const CallContext& ctx) {
+ReplyText run(const json& request, const CallContext& ctx) {
     const json& id = request["id"];
     const auto& name = request["method"].get_ref<const std::string&>();
     const Method* method = find_method(name);
-    if (!method) return error_text(id, code::method_not_found, "Método desconhecido.");
+    if (!method) return error_reply_text(id, code::method_not_found, "Método desconhecido.");
     const json no_params = json::array();
     const json& params = request.contains("params") ? request["params"] : no_params;
     if (!params.is_array())
-        return error_text(id, code::invalid_params, "Os parâmetros devem ser uma lista.");
+        return error_reply_text(id, code::invalid_params, "Os parâmetros devem ser uma lista.");
     try {
-        return result_reply(id, (*method)(params, ctx));
+        return {"{\"jsonrpc\":\"2.0\",\"id\":" + reply_text(id) + ",\"result\":" + (*method)(params, ctx) + "}"};
     } catch (const RpcError& e) {
-        return error_text(id, e.code(), e.what());
+        return error_reply_text(id, e.code(), e.what());
     } catch (const db::Error& e) {
         const RpcError shown = error_from_db(e);
-        if (shown.code() == code::server_error) log_failure(name, e.what());
-        return error_text(id, shown.code(), shown.what());
+        log_failure(name, shown, e.what());
+        return error_reply_text(id, shown.code(), shown.what());
     } catch (const std::exception& e) {
-        log_failure(name, e.what());
-        return error_text(id, code::server_error, "Erro interno no servidor de aplicação.");
+        log_failure(name, RpcError(code::server_error, ""), e.what());
+        return error_reply_text(id, code::server_error, "Erro interno no servidor de aplicação.");
     }
 }
 
 }  // namespace
+
+void log_failure(const std::string& method, const RpcError& shown, const char* detail) {
+    switch (shown.code()) {
+        case code::database_unavailable: return failure_log().note("database unavailable", detail);
+        case code::database_read_only: return failure_log().note("database takes no writes", detail);
+        case code::disk_full: return failure_log().note("no room left to write", detail);
+        case code::server_error: return failure_log().note(method + " failed", detail);
+    }
+}
 
 std::string reply_text(const json& reply) {
     return reply.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -59,20 +56,35 @@ json error_reply(const json& id, int code, const std::string& message) {
     return {{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}};
 }
 
-std::string handle_request(const std::string& body, const CallContext& ctx) {
+ReplyText error_reply_text(const json& id, int code, const std::string& message) {
+    return {reply_text(error_reply(id, code, message)), code};
+}
+
+ReplyText handle_request(const std::string& body, const CallContext& ctx) {
+    switch (json_shape(body)) {
+        case JsonShape::ok: break;
+        case JsonShape::not_json:
+            return error_reply_text(nullptr, code::parse_error, "Requisição ilegível: não é um JSON válido.");
+        case JsonShape::too_deep:
+            return error_reply_text(nullptr, code::invalid_request,
+                               "Requisição inválida: listas e objetos aninhados em excesso.");
+        case JsonShape::duplicate_key:
+            return error_reply_text(nullptr, code::invalid_request,
+                               "Requisição inválida: um nome aparece duas vezes no mesmo objeto.");
+    }
     json request;
     try {
         request = json::parse(body);
     } catch (const json::exception&) {
-        return error_text(nullptr, code::parse_error, "Requisição ilegível: não é um JSON válido.");
+        return error_reply_text(nullptr, code::parse_error, "Requisição ilegível: não é um JSON válido.");
     }
     if (!request.is_object())
-        return error_text(nullptr, code::invalid_request, "Requisição inválida.");
+        return error_reply_text(nullptr, code::invalid_request, "Requisição inválida.");
     const json id = request.value("id", json());
     // Without an id the call would be a notification, which gets no reply: refused instead.
     if (request.value("jsonrpc", json()) != "2.0" || !request.contains("method") ||
         !request["method"].is_string() || !request.contains("id") || !valid_id(id))
-        return error_text(valid_id(id) ? id : json(), code::invalid_request, "Requisição inválida.");
+        return error_reply_text(valid_id(id) ? id : json(), code::invalid_request, "Requisição inválida.");
     return run(request, ctx);
 }
 

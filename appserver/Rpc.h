@@ -4,6 +4,7 @@
 #include <string>
 #include <nlohmann/json.hpp>
 #include "appserver/Methods.h"
+#include "appserver/RpcError.h"
 
 namespace appserver {
 
@@ -12,7 +13,20 @@ std::string reply_text(const nlohmann::json& reply);
 
 nlohmann::json error_reply(const nlohmann::json& id, int code, const std::string& message);
 
-// The reply text to one request body, made for the operator of `ctx`.
-std::string handle_request(const std::string& body, const CallContext& ctx);
+// Writes a failure the operator of the server must know of (the database's, or an unexpected
+// one) to the failure log; refusals of the call itself are not logged.
+void log_failure(const std::string& method, const RpcError& shown, const char* detail);
+
+// A reply as it is sent, and the code of its error (0 when it carries a result). A method's
+// result is written into the text as the method made it, with no JSON tree in between.
+struct ReplyText {
+    std::string text;
+    int error_code = 0;
+};
+
+ReplyText error_reply_text(const nlohmann::json& id, int code, const std::string& message);
+
+// The reply to one request body, made for the operator of `ctx`.
+ReplyText handle_request(const std::string& body, const CallContext& ctx);
 
 }  // namespace appserver

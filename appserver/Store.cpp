@@ -20,7 +20,15 @@ RpcError error_from_db(const db::Error& e) {
         case db::Error::Kind::Busy:
             return {code::server_error, "O servidor está ocupado. Tente novamente em instantes."};
         case db::Error::Kind::Connection:
-            return {code::server_error, "O banco de dados não está disponível no momento."};
+            return {code::database_unavailable,
+                    "O banco de dados não está disponível no momento. Tente novamente em instantes."};
+        case db::Error::Kind::ReadOnly:
+            return {code::database_read_only,
+                    "O banco de dados está somente para leitura: nada pôde ser gravado. "
+                    "Avise o administrador."};
+        case db::Error::Kind::DiskFull:
+            return {code::disk_full,
+                    "Não há espaço em disco para gravar no banco de dados. Avise o administrador."};
         case db::Error::Kind::NotNull:
         case db::Error::Kind::Other:
             break;
@@ -33,26 +41,20 @@ std::string operator_may_use(const std::string& company) {
            company + ")";
 }
 
-long long with_retries(const std::function<long long()>& work) {
+long long in_transaction(db::Connection& conn, const std::function<long long()>& work) {
     thread_local std::minstd_rand jitter{std::random_device{}()};
     for (int attempt = 1;; ++attempt) {
         try {
-            return work();
+            db::Transaction tx(conn);
+            const long long applied = work();
+            tx.commit();
+            return applied;
         } catch (const db::Error& e) {
             if (e.kind() != db::Error::Kind::Busy || attempt == busy_attempts) throw;
         }
         std::uniform_int_distribution<int> wait_ms(5 * attempt, 25 * attempt);
         std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms(jitter)));
     }
-}
-
-long long in_transaction(db::Connection& conn, const std::function<long long()>& work) {
-    return with_retries([&] {
-        db::Transaction tx(conn);
-        const long long applied = work();
-        tx.commit();
-        return applied;
-    });
 }
 
 }  // namespace appserver

@@ -18,11 +18,8 @@ RpcError error_from_db(const db::Error& e);
 // `company` (a column or a parameter) names: a write that carries it checks the grant itself.
 std::string operator_may_use(const std::string& company);
 
-// Runs `work`, and again after a short random wait when the store reports it busy (SQLite's
-// writer lock, PostgreSQL serialization failures and dead locks), a few times at most.
-long long with_retries(const std::function<long long()>& work);
-
-// The same with `work` in one transaction on `conn`, all or nothing.
+// Runs `work` in one transaction on `conn`, all or nothing, and starts it again when the store
+// reports it busy (SQLite's writer lock, PostgreSQL serialization failures and dead locks).
 long long in_transaction(db::Connection& conn, const std::function<long long()>& work);
 
 }  // namespace appserver

@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const Rows not_granted = Entries(conn, "WHERE CDEMPRESA = '02'");
     const appserver::CallContext ctx(conn, "FUZZ");
 
-    const std::string text = appserver::handle_request(body, ctx);
+    const std::string text = appserver::handle_request(body, ctx).text;
     const json reply = json::parse(text, nullptr, false);
     FUZZ_CHECK(reply.is_object() && reply.value("jsonrpc", json()) == "2.0", "reply is not JSON-RPC 2.0");
     FUZZ_CHECK(reply.contains("id") && reply["id"] == ExpectedId(body), "reply does not carry the request's id");

@@ -94,6 +94,7 @@ const std::vector<std::pair<std::string, json>> calls = {
     {"GetResumoMes", {"01", jun01, jun30}},
     {"GetResumoCliente", {"01", jun01, jun30}},
     {"GetPrevisaoPeriodo", {"01", jun01, jun30}},
+    {"GetHistorico", {"01", "", jun01, jun30}},
     {"SetClienteData", set_of(entry_fields, {{"op", "insert"}, {"new", {"01", "C0005", jun27, 10.0}}})},
     {"SetDataCliente", set_of(entry_fields, {{"op", "update"}, {"old", {"01", "C0005", jun27, 10.0}},
                                             {"new", {"01", "C0005", jun27, 12.5}}})},
@@ -105,6 +106,7 @@ const std::vector<std::pair<std::string, json>> calls = {
     {"GetResumoMes", {"01", jun01, jun30}},
     {"GetResumoCliente", {"01", jun01, jun30}},
     {"GetPrevisaoPeriodo", {"01", jun01, jun30}},
+    {"GetHistorico", {"01", "", jun01, jun30}},
 };
 
 // The plan's lines that read every row of PREVENTRADA (aliased P in the server's statements).
