@@ -123,7 +123,7 @@ nlohmann::json TNetConnection::Call(const std::string& method, const nlohmann::j
             [&] { return client_->Post(Path().c_str(), headers, body_text, "application/json"); });
     };
     auto res = send();
-    if (read && broke_off(res)) {
+    if (broke_off(res)) {
         std::cerr << "flx-suite: the call " << method
                   << " got no reply from the application server; sent once more" << std::endl;
         ++resent_calls_;

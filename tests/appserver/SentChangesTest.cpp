@@ -1,6 +1,7 @@
 // A change sent again under the same Idempotency-Key is answered with its first application's
 // count and applied once, also when both copies arrive at once on two connections (two servers).
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <thread>
 #include "appserver/Methods.h"
 #include "appserver/RpcError.h"
@@ -101,6 +102,25 @@ TEST_P(SentChanges, BothCopiesAtOnceApplyOnce) {
 }
 
 FLX_INSTANTIATE_BACKENDS(SentChanges);
+
+class SentChangesOverHttp : public AppServerTest {};
+
+TEST_P(SentChangesOverHttp, TheServerReadsTheKeyFromTheHeader) {
+    httplib::Client client("127.0.0.1", port());
+    client.set_basic_auth("ana", ana_password);
+    const std::string body =
+        json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "SetClienteData"}, {"params", two_inserts()}}.dump();
+    for (int copy = 0; copy < 2; ++copy) {
+        const auto res = client.Post("/rpc/FLX00900.rdmPrevEntrada", {{"Idempotency-Key", "http-1"}}, body,
+                                     "application/json");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(json::parse(res->body)["result"], json({{"applied", 2}})) << "copy " << copy;
+    }
+    const auto r = conn().query("SELECT COUNT(*) FROM HISTPREVENTRADA WHERE CDCLIENTE = 'C002' AND CDEMPRESA = '01'");
+    EXPECT_EQ(std::get<double>(r.rows.at(0).at(0)), 2);
+}
+
+FLX_INSTANTIATE_BACKENDS(SentChangesOverHttp);
 
 }  // namespace
 }  // namespace flx_test
