@@ -55,6 +55,4 @@ TfrmHistorico::TfrmHistorico(vcl::Component* owner, const std::string& caption, 
     btnFechar->OnClick = [this](vcl::Control&) { SetModalResult(vcl::mrOk); };
 }
 
-TfrmHistorico::~TfrmHistorico() { dbgHistorico->SetDataSource(nullptr); }
-
 }  // namespace Cli_FLX00902

@@ -16,7 +16,6 @@ class TfrmHistorico : public vcl::Form {
 public:
     // `packet`: what the server's GetHistorico gave.
     TfrmHistorico(vcl::Component* owner, const std::string& caption, const nlohmann::json& packet);
-    ~TfrmHistorico() override;
 
     vcl::DBGrid* dbgHistorico;
     vcl::Button* btnFechar;

@@ -39,15 +39,6 @@ TfrmPadrao::TfrmPadrao(vcl::Component* owner)
     dtsPadrao.OnStateChange = [this](vcl::DataSource& sender) { dtsPadraoStateChange(sender); };
 }
 
-// The controls are destroyed after this screen's members: their events must no longer reach it.
-TfrmPadrao::~TfrmPadrao() {
-    OnActivate = nullptr;
-    OnClose = nullptr;
-    pgcPadrao->OnChange = nullptr;
-    dbgPadrao->OnKeyDown = nullptr;
-    dtsPadrao.OnStateChange = nullptr;
-}
-
 void TfrmPadrao::BuildCommandBar() {
     panMenu = AddCommandBar(*this, 586);
 
@@ -119,6 +110,7 @@ void TfrmPadrao::BuildNavigator() {
 
     dbnPadrao = Place(new vcl::DBNavigator(this), panNavigator, "dbnPadrao");
     dbnPadrao->SetBounds(336, 6, 240, 25);
+    dbnPadrao->SetAnchors(vcl::akTop | vcl::akRight);
     dbnPadrao->SetDataSource(&dtsPadrao);
 }
 
