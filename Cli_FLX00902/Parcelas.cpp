@@ -1,10 +1,11 @@
 // The instalment dialog: its form, the checks of what is typed, the preview, the clash check
 // against the client's stored entries and the one change set that saves them.
 #include "Cli_FLX00902/Parcelas.h"
+#include "Cli_FLX00902/Place.h"
 
 #include <cmath>
 
-#include "db/ReferenceQueries.h"
+#include "services/ReferenceQueries.h"
 #include "services/Rounding.h"
 #include "services/Text.h"
 #include "services/net/CheckResultServ.h"
@@ -35,15 +36,6 @@ std::vector<Parcela> CalculaParcelas(vcl::TDateTime first, int count, double val
 }
 
 namespace {
-
-template <class T>
-T* Place(T* control, vcl::WinControl* parent, const std::string& name, int left, int top,
-         int width, int height) {
-    control->SetName(name);
-    control->SetParent(parent);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 vcl::Label* FieldLabel(vcl::Form& form, const std::string& name, const std::string& text, int left, int top) {
     auto* label = Place(new vcl::Label(&form), &form, name, left, top, 100, 15);
@@ -140,7 +132,7 @@ void TfrmParcelas::Build() {
         c->SetTabOrder(order++);
     }
 
-    for (const std::string& line : db::reference_sql::qryCliente) qryCliente.SQL.Add(line);
+    for (const std::string& line : services::reference_sql::qryCliente) qryCliente.SQL.Add(line);
     TextField(qryCliente, "NRINSJURCLIE", 20, "Inscrição").OnGetText = [this](vcl::Field&, std::string& t, bool) {
         t = vcl::FormatMaskText(services::PictPess(qryCliente.FieldByName("IDTPIJURCLIE").AsString()),
                                 qryCliente.FieldByName("NRINSJURCLIE").AsString());
@@ -150,7 +142,7 @@ void TfrmParcelas::Build() {
     TextField(qryCliente, "IDTPIJURCLIE", 1, "").SetVisible(false);
     qryCliente.DataSource = &dtsCliente;
     dtsCliente.SetDataSet(&qryCliente);
-    for (const std::string& line : db::reference_sql::qryClienteAux) qryClienteAux.SQL.Add(line);
+    for (const std::string& line : services::reference_sql::qryClienteAux) qryClienteAux.SQL.Add(line);
     for (const char* name : {"NRINSJURCLIE", "NMRAZSOCCLIE", "CDCLIENTE", "IDTPIJURCLIE"})
         TextField(qryClienteAux, name, 50, "");
 

@@ -1,7 +1,8 @@
 // The overview's form description: command bar, filter, chart, the month and client grids, its
 // tables and reference query, its messages, and the binding of its events.
 #include "Cli_FLX00902/ResumoPrev.h"
-#include "db/ReferenceQueries.h"
+#include "Cli_FLX00902/Place.h"
+#include "services/ReferenceQueries.h"
 #include "services/Text.h"
 #include "services/access/OperatorAccess.h"
 #include "services/forms/CommandBar.h"
@@ -13,15 +14,6 @@ namespace Cli_FLX00902 {
 using vcl::FieldType;
 
 namespace {
-
-template <class T>
-T* Place(T* control, vcl::WinControl* parent, const std::string& name, int left, int top,
-         int width, int height) {
-    control->SetName(name);
-    control->SetParent(parent);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 vcl::Label* BoldLabel(vcl::Form& form, vcl::WinControl* parent, const std::string& name,
                     const std::string& text, int left, int top, int width) {
@@ -124,7 +116,7 @@ void TfrmResumoPrev::BuildData() {
     datas.SetDisplayLabel("Datas");
     datas.SetDisplayFormat("0");
 
-    for (const std::string& line : db::reference_sql::qryEmpresa) qryEmpresa.SQL.Add(line);
+    for (const std::string& line : services::reference_sql::qryEmpresa) qryEmpresa.SQL.Add(line);
     TextField(qryEmpresa, "CDEMPRESA", 2, "Código").SetRequired(true);
     TextField(qryEmpresa, "NMEMPRESA", 40, "Nome");
     qryEmpresa.DataSource = &dtsEmpresa;
@@ -168,8 +160,10 @@ void TfrmResumoPrev::BuildFilter() {
     btnParcelar->SetCaption("&Parcelar...");
     btnImportar = Place(new vcl::Button(this), panFiltro, "btnImportar", 676, 31, 90, 23);
     btnImportar->SetCaption("&Importar...");
+    btnHistorico = Place(new vcl::Button(this), panFiltro, "btnHistorico", 676, 4, 90, 23);
+    btnHistorico->SetCaption("&Histórico");
     for (auto* control : std::initializer_list<vcl::WinControl*>{
-             medCdEmpresa, depMesIni, depMesFim, btnAtualizar, btnParcelar, btnImportar})
+             medCdEmpresa, depMesIni, depMesFim, btnAtualizar, btnParcelar, btnImportar, btnHistorico})
         control->SetTabStop(true);
     medCdEmpresa->SetTabOrder(0);
     depMesIni->SetTabOrder(1);
@@ -177,6 +171,7 @@ void TfrmResumoPrev::BuildFilter() {
     btnAtualizar->SetTabOrder(3);
     btnParcelar->SetTabOrder(4);
     btnImportar->SetTabOrder(5);
+    btnHistorico->SetTabOrder(6);
 }
 
 void TfrmResumoPrev::BuildViews() {
@@ -220,6 +215,8 @@ void TfrmResumoPrev::BindEvents() {
     btnAtualizar->OnClick = [this](vcl::Control& s) { btnAtualizarClick(s); };
     btnParcelar->OnClick = [this](vcl::Control& s) { btnParcelarClick(s); };
     btnImportar->OnClick = [this](vcl::Control& s) { btnImportarClick(s); };
+    btnHistorico->OnClick = [this](vcl::Control& s) { btnHistoricoClick(s); };
+    dbgClientes->OnEnter = [this](vcl::Control& s) { dbgClientesEnter(s); };
     chtDias->OnHover = [this](vcl::BarChart& s, int i) { chtDiasHover(s, i); };
     chtDias->OnBarDblClick = [this](vcl::BarChart& s, int i) { chtDiasBarDblClick(s, i); };
 }

@@ -6,10 +6,11 @@
 #include "appserver/ApplyChanges.h"
 #include "appserver/Arguments.h"
 #include "appserver/History.h"
+#include "appserver/Operator.h"
 #include "appserver/OverviewMethods.h"
 #include "appserver/Packet.h"
 #include "appserver/RpcError.h"
-#include "appserver/Store.h"
+#include "appserver/SentChanges.h"
 #include "db/Operators.h"
 
 namespace appserver {
@@ -35,7 +36,7 @@ std::string applied(long long n) { return "{\"applied\":" + std::to_string(n) + 
 // Deletes the entries `where` selects, with a history row for each, in one transaction.
 std::string delete_rows(const CallContext& ctx, const char* operation, const std::string& where,
                         const db::Params& params) {
-    return applied(in_transaction(ctx.conn(), [&] {
+    return applied(apply_once(ctx, [&] {
         History(ctx.conn(), ctx.operator_code()).add_removed(operation, where, params);
         return ctx.conn().execute("DELETE FROM PREVENTRADA WHERE " + where, params);
     }));
@@ -139,7 +140,7 @@ Method set_method(ChangeTable table) {
         const char* inserted = insert_operation(a.raw(0));
         check_changes(changes, table);
         // The grant of each company is a condition of the write that touches it.
-        return applied(in_transaction(ctx.conn(), [&] {
+        return applied(apply_once(ctx, [&] {
             History history(ctx.conn(), ctx.operator_code());
             history.add_removed_dates(changes, table);
             const long long n = apply_changes(ctx, changes, table);
@@ -187,6 +188,7 @@ const std::map<std::string, Method>& methods() {
         {"GetResumoDia", GetResumoDia}, {"GetResumoMes", GetResumoMes},
         {"GetResumoCliente", GetResumoCliente}, {"GetPrevisaoPeriodo", GetPrevisaoPeriodo},
         {"GetHistorico", GetHistorico},
+        {"GetOperador", GetOperador},
     };
     return all;
 }

@@ -21,7 +21,8 @@ TEST_P(Schema, HasBothIndexes) {
     std::set<std::string> names;
     for (const auto& row : conn().query(sql).rows) names.insert(std::get<std::string>(row[0]));
     EXPECT_EQ(names, (std::set<std::string>{"IX_CLIENTE_NRINSJURCLIE", "IX_PREVENTRADA_EMPRESA_DATA_CLIENTE",
-                                           "IX_HISTPREVENTRADA_EMPRESA_DATA", "IX_HISTPREVENTRADA_EMPRESA_CLIENTE"}));
+                                           "IX_HISTPREVENTRADA_EMPRESA_DATA", "IX_HISTPREVENTRADA_EMPRESA_CLIENTE",
+                                           "IX_ENVIOALTERACAO_NRSEGENVIO"}));
 }
 
 TEST_P(Schema, OperatorGrantsNeedKnownOperatorAndCompany) {
@@ -44,15 +45,21 @@ TEST_P(Schema, RolesSeparateReadersFromTheWriter) {
                                     {{"R", role}, {"T", table}, {"W", what}});
         return r.rows.at(0).at(0) == db::Value(1.0);
     };
+    EXPECT_FALSE(may("flx_workstation", "operador", "SELECT"));  // the login goes through the server
     for (const char* table : {"empresa", "cliente", "preventrada", "operador", "operempresa"}) {
         SCOPED_TRACE(table);
-        EXPECT_TRUE(may("flx_workstation", table, "SELECT"));
+        EXPECT_EQ(std::string(table) != "operador", may("flx_workstation", table, "SELECT"));
         EXPECT_TRUE(may("flx_server", table, "SELECT"));
         EXPECT_FALSE(may("flx_workstation", table, "INSERT"));
         EXPECT_FALSE(may("flx_workstation", table, "UPDATE"));
     }
     for (const char* what : {"INSERT", "UPDATE", "DELETE"}) EXPECT_TRUE(may("flx_server", "preventrada", what));
     EXPECT_FALSE(may("flx_server", "empresa", "INSERT"));
+    // The keys of applied changes are the servers' alone.
+    for (const char* what : {"SELECT", "INSERT", "UPDATE", "DELETE"}) {
+        EXPECT_TRUE(may("flx_server", "envioalteracao", what));
+        EXPECT_FALSE(may("flx_workstation", "envioalteracao", what));
+    }
 }
 
 FLX_INSTANTIATE_BACKENDS(Schema);
