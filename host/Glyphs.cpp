@@ -1,5 +1,5 @@
-// Painted glyphs of the command bar (insert, edit, delete, confirm, cancel, find, refresh, print)
-// and of the search buttons.
+// Painted glyphs of the command bar (insert, edit, delete, confirm, cancel, find, refresh, print),
+// of the report commands (edit, print, preview, save as, printer set-up) and of the search buttons.
 #include "host/Glyphs.h"
 
 #include <QPainter>
@@ -89,11 +89,51 @@ void Printer(QPainter& p) {
     p.drawRect(QRectF(5, 10, 6, 4));
 }
 
+void Page(QPainter& p) {
+    p.setPen(Pen(QColor(60, 60, 60), 1));
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF({QPointF(3, 1.5), QPointF(10, 1.5), QPointF(13, 4.5), QPointF(13, 14.5), QPointF(3, 14.5)}));
+    p.setPen(Pen(QColor(150, 150, 150), 1));
+    for (double y : {6.0, 8.5, 11.0}) p.drawLine(QPointF(5, y), QPointF(11, y));
+}
+
+void PageWithPencil(QPainter& p) {
+    Page(p);
+    p.translate(2, 1);
+    Pencil(p);
+}
+
+void PageWithMagnifier(QPainter& p) {
+    Page(p);
+    p.translate(3, 3);
+    p.scale(0.8, 0.8);
+    Magnifier(p);
+}
+
+void Disk(QPainter& p) {
+    p.setPen(Pen(QColor(30, 50, 110), 1));
+    p.setBrush(QColor(60, 90, 170));
+    p.drawRect(QRectF(2, 2, 12, 12));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4.5, 2, 7, 4.5));
+    p.setBrush(QColor(200, 200, 200));
+    p.drawRect(QRectF(4.5, 9, 7, 5));
+}
+
+void PrinterWithGear(QPainter& p) {
+    Printer(p);
+    p.setPen(Pen(QColor(0, 90, 180), 2.5));
+    p.drawEllipse(QPointF(12, 12), 2.2, 2.2);
+}
+
 const std::map<std::string, Draw>& Glyphs() {
     static const std::map<std::string, Draw> glyphs = {
         {"sbtIncluir", Plus},     {"sbtAlterar", Pencil},    {"sbtExcluir", Minus},
         {"sbtConfirmar", Check},  {"sbtCancelar", Cross},    {"sbtProcurar", Magnifier},
         {"sbtVerificar", Refresh}, {"sbtImprimir", Printer},
+        // The report commands.
+        {"sbtReportEdit", PageWithPencil}, {"sbtPrint", Printer}, {"sbtPreview", PageWithMagnifier},
+        {"sbtSalvarComo", Disk},           {"sbtConfigImpr", PrinterWithGear},
     };
     return glyphs;
 }

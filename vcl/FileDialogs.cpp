@@ -20,6 +20,10 @@ std::optional<std::string> HeadlessFileDialogs::OpenFile(const std::string& titl
     return answer;
 }
 
+std::optional<std::string> HeadlessFileDialogs::SaveFile(const std::string& title, const std::string& filter) {
+    return OpenFile(title, filter);
+}
+
 IFileDialogs& FileDialogs() { return *Current(); }
 
 void SetFileDialogs(std::shared_ptr<IFileDialogs> dialogs) { Current() = std::move(dialogs); }

@@ -44,12 +44,6 @@ void HeadlessPrintDevices::WritePdf(const PrintDocument& document, const std::st
     Record(Kind::Pdf, path, &document);
 }
 
-std::optional<std::string> HeadlessPrintDevices::AskSaveFile(const std::string& title,
-                                                              const std::vector<FileFilter>&) {
-    Record(Kind::SaveDialog, title);
-    return NextAnswer(files_, title);
-}
-
 std::optional<std::string> HeadlessPrintDevices::AskText(const std::string& caption, const std::string&) {
     Record(Kind::TextDialog, caption);
     return NextAnswer(texts_, caption);

@@ -1,7 +1,7 @@
 // Printed documents and the devices that take them: a document is laid out as pages of placed
 // texts and rules, in points, without any device; the print dialog, the preview, the page set-up,
-// the PDF writer and the dialogs the report commands need sit behind one interface, headless in
-// the tests and Qt on the desktop.
+// the PDF writer, the title question and the definition editor of the report commands sit behind
+// one interface, headless in the tests and Qt on the desktop.
 #pragma once
 #include <deque>
 #include <memory>
@@ -44,12 +44,6 @@ struct PrintDocument {
     std::vector<PrintedPage> pages;
 };
 
-// The file kinds a save dialog offers: a description and an extension without its dot.
-struct FileFilter {
-    std::string description;
-    std::string extension;
-};
-
 class IPrintDevices {
 public:
     virtual ~IPrintDevices() = default;
@@ -63,10 +57,6 @@ public:
     virtual bool PageSetup() = 0;
     // Writes the pages as a PDF file; raises vcl::Exception when the file cannot be written.
     virtual void WritePdf(const PrintDocument& document, const std::string& path) = 0;
-    // The save dialog: the chosen file, with the extension of the chosen kind when none was
-    // typed; nothing when the user cancelled.
-    virtual std::optional<std::string> AskSaveFile(const std::string& title,
-                                                   const std::vector<FileFilter>& filters) = 0;
     // A line of text asked under a caption and a prompt; nothing when the user cancelled.
     virtual std::optional<std::string> AskText(const std::string& caption, const std::string& prompt) = 0;
     // An editor window over a text: the edited text when the user saved it, nothing otherwise.
@@ -76,7 +66,7 @@ public:
 // What the headless devices were given, in order; dialogs answer from a script.
 class HeadlessPrintDevices : public IPrintDevices {
 public:
-    enum class Kind { Print, Preview, PageSetup, Pdf, SaveDialog, TextDialog, Editor };
+    enum class Kind { Print, Preview, PageSetup, Pdf, TextDialog, Editor };
     struct Event {
         Kind kind;
         std::string detail;  // the file of a PDF, the title of a dialog or editor
@@ -89,17 +79,14 @@ public:
     bool PageSetup() override;
     // Writes nothing: records the file and the pages.
     void WritePdf(const PrintDocument& document, const std::string& path) override;
-    // The next scripted file; a dialog with none scripted raises EUnscripted.
-    std::optional<std::string> AskSaveFile(const std::string& title, const std::vector<FileFilter>& filters) override;
     // The next scripted text; none scripted raises EUnscripted.
     std::optional<std::string> AskText(const std::string& caption, const std::string& prompt) override;
     // The editor is closed without saving.
     std::optional<std::string> EditText(const std::string& title, const std::string& text) override;
 
     // An empty answer cancels the dialog.
-    void ScriptFile(std::string path) { files_.push_back(std::move(path)); }
     void ScriptText(std::string text) { texts_.push_back(std::move(text)); }
-    int PendingAnswers() const { return static_cast<int>(files_.size() + texts_.size()); }
+    int PendingAnswers() const { return static_cast<int>(texts_.size()); }
 
     const std::vector<Event>& Events() const { return events_; }
     // The last document printed, previewed or written, if any.
@@ -110,7 +97,6 @@ private:
 
     std::vector<Event> events_;
     std::optional<PrintDocument> last_;
-    std::deque<std::string> files_;
     std::deque<std::string> texts_;
 };
 

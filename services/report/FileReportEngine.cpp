@@ -14,6 +14,7 @@
 #include "services/report/ReportLayout.h"
 #include "vcl/DateTime.h"
 #include "vcl/Dialogs.h"
+#include "vcl/FileDialogs.h"
 #include "vcl/Exceptions.h"
 
 namespace services::report {
@@ -95,8 +96,8 @@ void FileReportEngine::Execute(TReportCommand command, TReportDesignerDialog& di
         if (devices.PageSetup()) devices.Print(Pages(definition, params));
         break;
     case TReportCommand::SaveAs: {
-        const std::optional<std::string> path = devices.AskSaveFile(
-            "Salvar relatório como", {{"Documento PDF", "pdf"}, {"Planilha CSV (separada por ;)", "csv"}});
+        const std::optional<std::string> path = vcl::FileDialogs().SaveFile(
+            "Salvar relatório como", "Documento PDF (*.pdf);;Planilha CSV separada por ponto e vírgula (*.csv)");
         if (path) SaveAs(definition, params, *path);
         break;
     }

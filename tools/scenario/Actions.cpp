@@ -45,7 +45,10 @@ void Runner::Act(const Command& command) {
     case Op::AnswerNo: stage_.Dialogs().ScriptConfirm(vcl::mrNo); break;
     case Op::Pick: stage_.Search().Queue(SplitCommas(a[0])); break;
     case Op::PickNone: stage_.Search().Queue({}); break;
-    case Op::AnswerFile: stage_.PrintDevices().ScriptFile(a[0]); break;
+    case Op::AnswerFile:
+        if (a[0].empty()) stage_.FileDialogs().ScriptCancel();
+        else stage_.FileDialogs().ScriptSave(a[0]);
+        break;
     case Op::ResetCalls:
         stage_.Calls().Reset();
         stage_.Reports().Reset();

@@ -154,7 +154,7 @@ void Runner::EndOfFileChecks() {
     finding(stage_.Screen().Balanced(), "window painting was not resumed");
     finding(stage_.Dialogs().PendingAnswers() == 0, "a queued answer was never asked for");
     finding(stage_.Search().Pending() == 0, "a queued pick was never asked for");
-    finding(stage_.PrintDevices().PendingAnswers() == 0, "a queued file name was never asked for");
+    finding(stage_.FileDialogs().PendingAnswers() == 0, "a queued file name was never asked for");
     finding(stage_.Calls().PendingBefore() == 0, "a call awaited by \"sql before\" was never made");
     if (const std::size_t left = stage_.Dialogs().Log().size() - checkedMessages_; left > 0)
         out_ << " end        " << left << " message(s) shown were not checked\n";

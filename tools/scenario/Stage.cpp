@@ -102,6 +102,8 @@ Stage::Stage(StageOptions options)
     services::SetReportEngine(reports_);
     printDevices_ = std::make_shared<vcl::HeadlessPrintDevices>();
     vcl::SetPrintDevices(printDevices_);
+    fileDialogs_ = std::make_shared<vcl::HeadlessFileDialogs>();
+    vcl::SetFileDialogs(fileDialogs_);
 
     mainWindow_ = std::make_unique<vcl::Form>();
     mainWindow_->SetName("frmPrincipal");
@@ -118,6 +120,7 @@ Stage::~Stage() {
     vcl::SetTodayHook({});
     services::SetReportEngine(nullptr);
     vcl::SetPrintDevices(nullptr);
+    vcl::SetFileDialogs(std::make_shared<vcl::HeadlessFileDialogs>());
     services::dtmDBGeral().Disconnect();
     services::Session().Logout();
     server_.reset();

@@ -12,6 +12,7 @@
 #include "tools/scenario/ReportRecorder.h"
 #include "tools/scenario/ScriptedSearch.h"
 #include "tools/scenario/Turns.h"
+#include "vcl/FileDialogs.h"
 #include "vcl/Headless.h"
 #include "vcl/Printing.h"
 
@@ -54,9 +55,11 @@ public:
     vcl::HeadlessScreen& Screen() { return *headless_.screen; }
     ScriptedSearch& Search() { return *search_; }
     vcl::Form& MainWindow() { return *mainWindow_; }
-    // The report engine in force, and the print devices (headless: pages laid out, files asked).
+    // The report engine in force, the print devices (headless: pages laid out) and the file
+    // dialogs (scripted).
     ReportRecorder& Reports() { return *reports_; }
     vcl::HeadlessPrintDevices& PrintDevices() { return *printDevices_; }
+    vcl::HeadlessFileDialogs& FileDialogs() { return *fileDialogs_; }
 
     // The host's menu entry for the forecast: the module's IniProc, loaded the first time
     // (raises std::runtime_error when it cannot be). Run it as a user action.
@@ -83,6 +86,7 @@ private:
     CallLog calls_;
     std::shared_ptr<ReportRecorder> reports_;
     std::shared_ptr<vcl::HeadlessPrintDevices> printDevices_;
+    std::shared_ptr<vcl::HeadlessFileDialogs> fileDialogs_;
     // The module outlives the main window, which destroys the screens made from its code.
     std::unique_ptr<Module> module_;
     std::unique_ptr<vcl::Form> mainWindow_;

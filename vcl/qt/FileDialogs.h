@@ -1,4 +1,4 @@
-// Choosing a file with Qt's file dialog.
+// Choosing a file to read or to write with Qt's file dialog.
 #pragma once
 #include "vcl/FileDialogs.h"
 
@@ -7,6 +7,7 @@ namespace vcl::qt {
 class QtFileDialogs : public vcl::IFileDialogs {
 public:
     std::optional<std::string> OpenFile(const std::string& title, const std::string& filter) override;
+    std::optional<std::string> SaveFile(const std::string& title, const std::string& filter) override;
 };
 
 }  // namespace vcl::qt

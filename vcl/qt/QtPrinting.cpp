@@ -3,7 +3,6 @@
 
 #include <QDialogButtonBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QInputDialog>
 #include <QPageSetupDialog>
@@ -51,10 +50,6 @@ void RenderPage(QPainter& painter, const vcl::PrintedPage& page) {
         painter.drawText(QRectF(text.x, text.y, text.width, text.size * 1.5),
                          AlignmentOf(text.align) | Qt::AlignTop | Qt::TextSingleLine, shown);
     }
-}
-
-QString Filter(const vcl::FileFilter& filter) {
-    return Q(filter.description) + " (*." + Q(filter.extension) + ")";
 }
 
 }  // namespace
@@ -124,23 +119,6 @@ void QtPrintDevices::WritePdf(const vcl::PrintDocument& document, const std::str
     writer.setTitle(Q(document.title));
     writer.setCreator(QStringLiteral("Previsão de Entrada"));
     RenderDocument(writer, document);
-}
-
-std::optional<std::string> QtPrintDevices::AskSaveFile(const std::string& title,
-                                                       const std::vector<vcl::FileFilter>& filters) {
-    QFileDialog dialog(DialogParent(), Q(title));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    QStringList names;
-    for (const vcl::FileFilter& filter : filters) names << Filter(filter);
-    dialog.setNameFilters(names);
-    if (!filters.empty()) dialog.setDefaultSuffix(Q(filters.front().extension));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& chosen) {
-        for (const vcl::FileFilter& filter : filters)
-            if (Filter(filter) == chosen) dialog.setDefaultSuffix(Q(filter.extension));
-    });
-    if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().front().toStdString();
 }
 
 std::optional<std::string> QtPrintDevices::AskText(const std::string& caption, const std::string& prompt) {

@@ -1,5 +1,5 @@
 // Qt's print devices: the print dialog, the print preview (page turning and zoom), the page
-// set-up, the PDF writer, the save dialog, the title question and the definition editor.
+// set-up, the PDF writer, the title question and the definition editor.
 #pragma once
 #include <QPagedPaintDevice>
 #include <memory>
@@ -24,7 +24,6 @@ public:
     void Preview(const vcl::PrintDocument& document) override;
     bool PageSetup() override;
     void WritePdf(const vcl::PrintDocument& document, const std::string& path) override;
-    std::optional<std::string> AskSaveFile(const std::string& title, const std::vector<vcl::FileFilter>& filters) override;
     std::optional<std::string> AskText(const std::string& caption, const std::string& prompt) override;
     std::optional<std::string> EditText(const std::string& title, const std::string& text) override;
 
