@@ -265,6 +265,7 @@ void TfrmParcelas::btnSalvarClick(vcl::Control&) {
     nlohmann::json set = nlohmann::json::object();
     set["fields"] = EntryFields();
     set["changes"] = std::move(changes);
+    set["origem"] = "parcelamento";  // the server's history names the instalments
     services::CheckResultServ(net_.AppServer("SetClienteData", {set}));
     SetModalResult(vcl::mrOk);
 }

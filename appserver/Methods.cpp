@@ -5,6 +5,7 @@
 #include <map>
 #include "appserver/ApplyChanges.h"
 #include "appserver/Arguments.h"
+#include "appserver/History.h"
 #include "appserver/OverviewMethods.h"
 #include "appserver/Packet.h"
 #include "appserver/RpcError.h"
@@ -29,8 +30,13 @@ json query_packet(const CallContext& ctx, const Fields& fields, const char* sql,
 
 json applied(long long n) { return {{"applied", n}}; }
 
-json delete_rows(const CallContext& ctx, const char* sql, const db::Params& params) {
-    return applied(in_transaction(ctx.conn(), [&] { return ctx.conn().execute(sql, params); }));
+// Deletes the entries `where` selects, with a history row for each, in one transaction.
+json delete_rows(const CallContext& ctx, const char* operation, const std::string& where,
+                 const db::Params& params) {
+    return applied(in_transaction(ctx.conn(), [&] {
+        History(ctx.conn(), ctx.operator_code()).add_removed(operation, where, params);
+        return ctx.conn().execute("DELETE FROM PREVENTRADA WHERE " + where, params);
+    }));
 }
 
 json GetClienteCliente(const json& params, const CallContext& ctx) {
@@ -128,10 +134,15 @@ Method set_method(ChangeTable table) {
     return [table](const json& params, const CallContext& ctx) {
         Arguments a(params, 1);
         const auto changes = read_change_set(a.raw(0));
+        const char* inserted = insert_operation(a.raw(0));
         check_changes(changes, table);
         for (const auto& company : companies_of(changes)) ctx.require_company(company);
         return applied(in_transaction(ctx.conn(), [&] {
-            return apply_changes(ctx.conn(), changes, table);
+            History history(ctx.conn(), ctx.operator_code());
+            history.add_removed_dates(changes, table);
+            const long long n = apply_changes(ctx.conn(), changes, table);
+            history.add_changes(changes, table, inserted);
+            return n;
         }));
     };
 }
@@ -142,9 +153,8 @@ json DeletaDataCliente(const json& params, const CallContext& ctx) {
     const auto client = a.client(1);
     const auto first = a.date(2), last = a.date(3);
     ctx.require_company(company);
-    return delete_rows(ctx,
-        "DELETE FROM PREVENTRADA WHERE CDEMPRESA = :EMPRESA AND CDCLIENTE = :CLIENTE "
-        "AND DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO",
+    return delete_rows(ctx, operation::remove_client,
+        "CDEMPRESA = :EMPRESA AND CDCLIENTE = :CLIENTE AND DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO",
         {{"EMPRESA", company}, {"CLIENTE", client}, {"PRIMEIRO", first}, {"ULTIMO", last}});
 }
 
@@ -153,8 +163,7 @@ json DeletaClienteData(const json& params, const CallContext& ctx) {
     const auto company = a.company(0);
     const auto date = a.date(1);
     ctx.require_company(company);
-    return delete_rows(ctx,
-        "DELETE FROM PREVENTRADA WHERE CDEMPRESA = :EMPRESA AND DTPREVENTR = :DATA",
+    return delete_rows(ctx, operation::remove_date, "CDEMPRESA = :EMPRESA AND DTPREVENTR = :DATA",
         {{"EMPRESA", company}, {"DATA", date}});
 }
 
@@ -175,6 +184,7 @@ const std::map<std::string, Method>& methods() {
         {"DeletaClienteData", DeletaClienteData},
         {"GetResumoDia", GetResumoDia}, {"GetResumoMes", GetResumoMes},
         {"GetResumoCliente", GetResumoCliente}, {"GetPrevisaoPeriodo", GetPrevisaoPeriodo},
+        {"GetHistorico", GetHistorico},
     };
     return all;
 }

@@ -13,6 +13,7 @@ public:
     CallContext(db::Connection& conn, std::string operator_code)
         : conn_(conn), operator_(std::move(operator_code)) {}
     db::Connection& conn() const { return conn_; }
+    const std::string& operator_code() const { return operator_; }
     // Refuses the call unless the operator may use the company.
     void require_company(const std::string& company) const;
 private:

@@ -15,6 +15,8 @@ using nlohmann::json;
 
 // How many clients the ranking of the largest sums holds.
 constexpr int top_clients = 10;
+// How many history rows one call gives, the latest first.
+constexpr int history_rows = 2000;
 
 const Fields resumo_dia = {{"DTPREVENTR", FieldKind::DateTime},
                            {"VRPREVENTR", FieldKind::Float},
@@ -32,6 +34,15 @@ const Fields previsao_periodo = {{"CDEMPRESA", FieldKind::String, 2},
                                  {"CDCLIENTE", FieldKind::String, 21},
                                  {"DTPREVENTR", FieldKind::DateTime},
                                  {"VRPREVENTR", FieldKind::Float}};
+
+const Fields historico = {{"DTHISTORICO", FieldKind::String, 19},
+                          {"CDOPERADOR", FieldKind::String, 20},
+                          {"DSOPERACAO", FieldKind::String, 30},
+                          {"CDCLIENTE", FieldKind::String, 21},
+                          {"NMRAZSOCCLIE", FieldKind::String, 50},
+                          {"DTPREVENTR", FieldKind::DateTime},
+                          {"VRANTERIOR", FieldKind::Float},
+                          {"VRPOSTERIOR", FieldKind::Float}};
 
 int month_index(const db::Date& d) { return d.year * 12 + (d.month - 1); }
 
@@ -132,6 +143,22 @@ json GetPrevisaoPeriodo(const json& params, const CallContext& ctx) {
         "WHERE CDEMPRESA = :EMPRESA AND DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO "
         "ORDER BY DTPREVENTR, CDCLIENTE",
         range_params(r)));
+}
+
+json GetHistorico(const json& params, const CallContext& ctx) {
+    Arguments a(params, 4);
+    const std::string company = a.company(0), client = a.client(1);
+    const Range r = read_range(json::array({params[0], params[2], params[3]}), ctx, false);
+    db::Params p = range_params(r);
+    p.emplace_back("CLIENTE", client);
+    return make_packet(historico, ctx.conn().query(
+        "SELECT H.DTHISTORICO, H.CDOPERADOR, H.DSOPERACAO, H.CDCLIENTE, C.NMRAZSOCCLIE, H.DTPREVENTR, "
+        "H.VRANTERIOR, H.VRPOSTERIOR "
+        "FROM HISTPREVENTRADA H LEFT JOIN CLIENTE C ON C.CDCLIENTE = H.CDCLIENTE "
+        "WHERE H.CDEMPRESA = :EMPRESA AND H.DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO "
+        "AND (H.CDCLIENTE = :CLIENTE OR :CLIENTE = '') "
+        "ORDER BY H.NRHISTORICO DESC LIMIT " + std::to_string(history_rows),
+        p));
 }
 
 }  // namespace appserver

@@ -2,12 +2,14 @@
 // that a date is a real YYYY-MM-DD text, since it has no date type of its own ('+0 days' makes
 // SQLite carry 30 February over into March, so only a real date compares equal).
 #include "db/Schema.h"
+#include "db/HistorySchema.h"
 #include <algorithm>
 
 namespace db {
 namespace {
 
-const std::vector<std::string> suite_tables = {"EMPRESA", "CLIENTE", "PREVENTRADA", "OPERADOR", "OPEREMPRESA"};
+const std::vector<std::string> suite_tables = {"EMPRESA", "CLIENTE", "PREVENTRADA", "OPERADOR", "OPEREMPRESA",
+                                                "HISTPREVENTRADA"};
 
 std::vector<std::string> statements(Backend backend) {
     const bool sqlite = backend == Backend::SQLite;
@@ -72,6 +74,7 @@ void create_role(Connection& c, const std::string& role) {
 void create_schema(Connection& c) {
     Transaction t(c);
     for (const std::string& sql : statements(c.backend())) c.execute(sql);
+    for (const std::string& sql : history_statements(c.backend())) c.execute(sql);
     t.commit();
 }
 
@@ -84,6 +87,7 @@ void create_roles(Connection& c) {
     for (const std::string& table : suite_tables)
         c.execute("GRANT SELECT ON " + table + " TO flx_workstation, flx_server");
     c.execute("GRANT INSERT, UPDATE, DELETE ON PREVENTRADA TO flx_server");
+    c.execute("GRANT INSERT ON HISTPREVENTRADA TO flx_server");
     t.commit();
 }
 

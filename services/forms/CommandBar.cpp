@@ -35,6 +35,7 @@ vcl::Label* AddBarLabel(vcl::Form& screen, vcl::Panel& bar, const std::string& n
     label->SetParent(&bar);
     label->SetAutoSize(false);
     label->SetBounds(left, 8, 52, 13);
+    label->SetAnchors(vcl::akTop | vcl::akRight);  // the screen's code stays at the right edge
     return label;
 }
 

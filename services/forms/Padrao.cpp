@@ -119,6 +119,7 @@ void TfrmPadrao::BuildNavigator() {
 
     dbnPadrao = Place(new vcl::DBNavigator(this), panNavigator, "dbnPadrao");
     dbnPadrao->SetBounds(336, 6, 240, 25);
+    dbnPadrao->SetAnchors(vcl::akTop | vcl::akRight);
     dbnPadrao->SetDataSource(&dtsPadrao);
 }
 

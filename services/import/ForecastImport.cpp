@@ -178,6 +178,7 @@ json ChangeSet(const std::vector<const ImportEntry*>& entries, bool remove) {
     json set = json::object();
     set["fields"] = EntryFields();
     set["changes"] = std::move(changes);
+    if (!remove) set["origem"] = "importacao";  // the server's history names the import
     return set;
 }
 

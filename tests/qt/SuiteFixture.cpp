@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include "db/Operators.h"
 #include "host/Login.h"
@@ -132,6 +134,24 @@ QString SuiteTest::Cell(const char* grid, int row, int column) {
 QString SuiteTest::FocusName() {
     QWidget* focused = QApplication::focusWidget();
     return focused ? focused->objectName() : QString();
+}
+
+void SuiteTest::PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    QWindow* window = QApplication::focusWindow() ? QApplication::focusWindow() : Suite().Window()->windowHandle();
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(window, QEvent::KeyPress, key, modifiers, text);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(window, QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::processEvents();
+}
+
+void SuiteTest::Click(QWidget* widget, QPoint at, Qt::MouseButton button) {
+    QWidget* top = widget->window();
+    QWindow* window = top->windowHandle();
+    const QPointF local = widget->mapTo(top, at);
+    const QPointF global = top->mapToGlobal(local);
+    using Sync = QWindowSystemInterface::SynchronousDelivery;
+    QWindowSystemInterface::handleMouseEvent<Sync>(window, local, global, button, button, QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<Sync>(window, local, global, Qt::NoButton, button, QEvent::MouseButtonRelease);
+    QCoreApplication::processEvents();
 }
 
 bool SuiteTest::WaitFor(const std::function<bool()>& done, int milliseconds) {

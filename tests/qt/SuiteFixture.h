@@ -76,6 +76,10 @@ public:
     // Paints the grid and gives what it painted in a cell (row on the screen, column).
     static QString Cell(const char* grid, int row, int column);
     static QString FocusName();
+    // A key and a mouse click given to the main window as the window system gives them (the
+    // focus widget gets the key; the widget under the point gets the click), then handled.
+    static void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {});
+    static void Click(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton);
     static bool WaitFor(const std::function<bool()>& done, int milliseconds = 10000);
     // Saves the main window as artifacts/<name>.png.
     static void SaveScreenshot(const std::string& name);

@@ -42,7 +42,7 @@ TEST(SuiteStart, ADatabaseThatCannotServeIsNamedByItsCause) {
         {"sqlite:" + path, connect + "there is no database file " + path + "\n"},
         {"sqlite:" + path,
          "flx-suite: O banco de dados não tem as tabelas do sistema (faltam EMPRESA, CLIENTE, PREVENTRADA, OPERADOR, "
-         "OPEREMPRESA): crie-as com flx-db init.\n", true},
+         "OPEREMPRESA, HISTPREVENTRADA): crie-as com flx-db init.\n", true},
         {"mysql://host/base", connect + "database URL must start with sqlite: or postgresql://\n"},
         {"postgresql://127.0.0.1:1/nada", connect + "cannot connect: connection to server at \"127.0.0.1\", port 1 failed"},
     };

@@ -20,6 +20,8 @@ const char* const usage =
     "  import companies --db URL FILE.csv   load companies: CDEMPRESA;NMEMPRESA\n"
     "  import clients --db URL FILE.csv     load clients: CDCLIENTE;NRINSJURCLIE;NMRAZSOCCLIE;\n"
     "                                       NMFANTCLIE;IDTPIJURCLIE (F with a CPF, J with a CNPJ)\n"
+    "  history --db URL [--company C] [--client C] [--since dd/mm/yyyy]\n"
+    "                                       every change the server applied, oldest first (UTC)\n"
     "  help                                 this text (also --help, -h)\n"
     "URL is sqlite:PATH or postgresql://...; only init creates a SQLite file.\n"
     "A file to import is UTF-8 text, fields separated by \";\", a header line naming the columns;\n"
@@ -34,6 +36,9 @@ Command parse(int argc, char** argv) {
             cmd.url = argv[i];
         } else if (arg == "--demo") {
             cmd.demo = true;
+        } else if (arg == "--company" || arg == "--client" || arg == "--since") {
+            if (++i == argc) throw UsageError{arg + " needs a value"};
+            (arg == "--company" ? cmd.company : arg == "--client" ? cmd.client : cmd.since) = argv[i];
         } else if (arg == "--help" || arg == "-h") {
             cmd.help = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
@@ -49,6 +54,8 @@ Command parse(int argc, char** argv) {
     if (cmd.words.empty()) throw UsageError{"no command given"};
     if (cmd.url.empty()) throw UsageError{"--db URL is required"};
     if (cmd.demo && cmd.words[0] != "init") throw UsageError{"--demo belongs to init"};
+    if (!(cmd.company + cmd.client + cmd.since).empty() && cmd.words[0] != "history")
+        throw UsageError{"--company, --client and --since belong to history"};
     return cmd;
 }
 

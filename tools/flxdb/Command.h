@@ -21,6 +21,8 @@ struct Command {
     std::string url;
     bool demo = false;
     bool help = false;
+    // The filters of history: --company, --client, --since.
+    std::string company, client, since;
 };
 
 Command parse(int argc, char** argv);

@@ -10,6 +10,7 @@
 #include "db/Operators.h"
 #include "db/Schema.h"
 #include "tools/flxdb/Command.h"
+#include "tools/flxdb/HistoryCommand.h"
 #include "tools/flxdb/ImportCommands.h"
 #include "tools/flxdb/OperatorCommands.h"
 
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
         else if (name == "roles") roles(cmd);
         else if (name == "operator") flxdb::operator_command(cmd);
         else if (name == "import") flxdb::import_command(cmd);
+        else if (name == "history") flxdb::history_command(cmd);
         else throw UsageError{"unknown command " + name};
         return 0;
     } catch (const UsageError& e) {

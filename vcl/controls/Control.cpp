@@ -38,7 +38,15 @@ void Control::SetBounds(int left, int top, int width, int height) {
     const Rect bounds{left, top, left + std::max(0, width), top + std::max(0, height)};
     if (bounds == bounds_) return;
     PlaceAt(bounds);
+    RememberAnchorGaps();
     ParentLayoutChanged();
+}
+
+void Control::RememberAnchorGaps() {
+    if (!parent_) return;
+    const Rect area = parent_->ClientRect();
+    anchorGaps_.Right = area.Width() - bounds_.Right;
+    anchorGaps_.Bottom = area.Height() - bounds_.Bottom;
 }
 
 void Control::PlaceAt(const Rect& bounds) {
@@ -155,6 +163,7 @@ bool WinControl::ContainsControl(const Control* control) const {
 
 void WinControl::InsertChild(Control* child) {
     controls_.push_back(child);
+    child->RememberAnchorGaps();
     if (auto* w = dynamic_cast<WinControl*>(child)) {
         tabList_.push_back(w);
         if (w->pendingTabOrder_ >= 0) {
@@ -230,7 +239,26 @@ void WinControl::Realign() {
     AlignControls();
 }
 
+void WinControl::PlaceAnchored() {
+    const Rect area = ClientRect();
+    for (Control* c : controls_) {
+        const int anchors = c->Anchors();
+        if (c->Align() != alNone || !(anchors & (akRight | akBottom))) continue;
+        Rect r = c->BoundsRect();
+        if (anchors & akRight) {
+            r.Right = std::max(anchors & akLeft ? r.Left : 0, area.Width() - c->anchorGaps_.Right);
+            if (!(anchors & akLeft)) r.Left = r.Right - c->Width();
+        }
+        if (anchors & akBottom) {
+            r.Bottom = std::max(anchors & akTop ? r.Top : 0, area.Height() - c->anchorGaps_.Bottom);
+            if (!(anchors & akTop)) r.Top = r.Bottom - c->Height();
+        }
+        c->PlaceAt(r);
+    }
+}
+
 void WinControl::AlignControls() {
+    PlaceAnchored();
     Rect area = ClientRect();
     // Within one alignment the control nearest the edge it sticks to goes first.
     const auto edgeOrder = [](vcl::Align align) {

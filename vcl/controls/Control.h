@@ -52,6 +52,8 @@ public:
 
     vcl::Align Align() const { return align_; }
     void SetAlign(vcl::Align align);
+    int Anchors() const { return anchors_; }
+    void SetAnchors(int anchors) { anchors_ = anchors; }
 
     // Own enabled flag; EffectiveEnabled also asks every container above.
     bool Enabled() const { return enabled_; }
@@ -125,6 +127,9 @@ private:
     WinControl* parent_ = nullptr;
     Rect bounds_;
     vcl::Align align_ = alNone;
+    int anchors_ = akLeft | akTop;
+    Rect anchorGaps_;  // Right and Bottom: the distances to the parent's edges when last placed
+    void RememberAnchorGaps();
     bool enabled_ = true;
     bool visible_ = true;
     std::string text_;
@@ -212,6 +217,8 @@ private:
     std::vector<WinControl*> tabList_;
     bool tabStop_ = false;
     vcl::BorderStyle borderStyle_ = bsNone;
+    // Keeps the anchored children at their distances to the right and bottom edges.
+    void PlaceAnchored();
     bool aligning_ = false;
     bool exiting_ = false;  // its exit handler is running: it still counts as entered
     int pendingTabOrder_ = -1;  // asked for before the control had a parent

@@ -43,6 +43,11 @@ struct Font {
 // in the order top, bottom, left, right, client.
 enum Align { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
+// The edges of its parent that a control not aligned keeps its distance to when the parent
+// resizes; a set of these flags. Left and top alone: it stays where it is. Right without left:
+// it moves with the right edge; both: it stretches.
+enum Anchor { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+
 enum BorderStyle { bsNone, bsSingle };
 
 enum BevelCut { bvNone, bvLowered, bvRaised };

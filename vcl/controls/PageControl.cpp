@@ -114,4 +114,16 @@ void PageControl::UserSelectTab(TabSheet& page) {
     if (OnChange) OnChange(*this);
 }
 
+void PageControl::KeyDown(Word& key, ShiftState shift) {
+    if ((key != VK_LEFT && key != VK_RIGHT) || !shift.Empty() || !activePage_) return;
+    const int step = key == VK_LEFT ? -1 : 1;
+    for (int i = activePage_->PageIndex() + step; i >= 0 && i < PageCount(); i += step) {
+        TabSheet& page = *pages_[static_cast<size_t>(i)];
+        if (!page.TabVisible() || !page.Enabled()) continue;
+        key = 0;
+        UserSelectTab(page);
+        return;
+    }
+}
+
 }  // namespace vcl

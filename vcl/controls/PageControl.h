@@ -57,6 +57,8 @@ public:
 
 protected:
     void AlignControls() override;
+    // With the focus on the tabs, Left and Right pick the tab beside the active one.
+    void KeyDown(Word& key, ShiftState shift) override;
 
 private:
     friend class TabSheet;

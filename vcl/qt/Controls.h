@@ -57,6 +57,8 @@ public:
     PageControlPeer(vcl::PageControl& control, ContainerPeer* parent);
     void UpdateTabs();
     QTabBar* TabBar() const { return tabs_; }
+    // The tab row holds the focus, which it shows on the active tab.
+    QWidget* FocusWidget() const override { return tabs_; }
 
 protected:
     void ApplyBounds() override;

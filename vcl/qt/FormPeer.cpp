@@ -32,11 +32,11 @@ private:
 
 // ---- client area ----
 
-void FormView::SetHint(const QSize& size) {
+void FormView::SetHint(const QSize& size, bool resizeToIt) {
     Applying applying(applying_);
     hint_ = size;
     updateGeometry();
-    resize(size);
+    if (resizeToIt) resize(size);
 }
 
 void FormView::resizeEvent(QResizeEvent* event) {
@@ -52,9 +52,18 @@ FormPeer::FormPeer(vcl::Form& form, FormView* view) : ContainerPeer(form, view, 
 
 void FormPeer::ApplyBounds() {
     const vcl::Rect client = Form()->ClientRect();
+    // The window moved or resized itself and the form is following it: nothing to give back.
+    const bool following = applying_;
     Applying applying(applying_);
-    view_->SetHint(QSize(Scaled(client.Width()), Scaled(client.Height())));
-    PlaceFrame();
+    view_->SetHint(QSize(Scaled(client.Width()), Scaled(client.Height())), !following && !FrameSizedByArea());
+    if (!following && !FrameSizedByArea()) PlaceFrame();
+}
+
+void FormPeer::MoveFrameToForm(QWidget& frame) {
+    const QPoint wanted(Scaled(Form()->Left()), Scaled(Form()->Top()));
+    if (placed_ == wanted) return;
+    placed_ = wanted;
+    frame.move(wanted);
 }
 
 void FormPeer::ApplyVisible() {
@@ -67,9 +76,13 @@ void FormPeer::ApplyText() { Frame()->setWindowTitle(QString::fromStdString(Form
 void FormPeer::FrameMoved(const QPoint& position) {
     vcl::Form* form = Form();
     if (applying_ || !form) return;
+    placed_ = position;
     const int left = Unscaled(position.x());
     const int top = Unscaled(position.y());
-    if (left != form->Left() || top != form->Top()) form->SetBounds(left, top, form->Width(), form->Height());
+    if (left != form->Left() || top != form->Top()) {
+        Applying applying(applying_);
+        UserAction([&] { form->SetBounds(left, top, form->Width(), form->Height()); });
+    }
 }
 
 void FormPeer::ClientResized(const QSize& size) {
@@ -109,12 +122,15 @@ MdiFormPeer::MdiFormPeer(vcl::Form& form, QMdiArea& area) : FormPeer(form, new F
 void MdiFormPeer::PlaceFrame() {
     if (!sub_) return;
     sub_->adjustSize();
-    sub_->move(Scaled(Form()->Left()), Scaled(Form()->Top()));
+    MoveFrameToForm(*sub_);
 }
 
+bool MdiFormPeer::FrameSizedByArea() const { return sub_ && (sub_->isMaximized() || sub_->isMinimized()); }
+
+// The state-change signal finds the form in the state already; the resize that follows is the
+// form's to take, so it is not marked as the model's own change.
 void MdiFormPeer::ApplyState() {
     if (!sub_) return;
-    Applying applying(applying_);
     switch (Form()->WindowState()) {
         case wsMinimized:
             if (!sub_->isMinimized()) sub_->showMinimized();
@@ -165,7 +181,7 @@ DialogFormPeer::DialogFormPeer(vcl::Form& form, QWidget* parentWindow, bool moda
 void DialogFormPeer::PlaceFrame() {
     if (!dialog_) return;
     dialog_->adjustSize();
-    if (!dialog_->parentWidget()) dialog_->move(Scaled(Form()->Left()), Scaled(Form()->Top()));
+    if (!dialog_->parentWidget()) MoveFrameToForm(*dialog_);
 }
 
 void DialogFormPeer::ApplyVisible() {

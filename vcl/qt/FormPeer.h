@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "vcl/controls/Form.h"
 #include "vcl/qt/Peer.h"
@@ -17,7 +18,9 @@ class FormView : public QWidget {
 public:
     explicit FormView(QWidget* parent = nullptr) : QWidget(parent) {}
     QSize sizeHint() const override { return hint_; }
-    void SetHint(const QSize& size);
+    // The size the form asks for; resizes the area to it unless `resize` is false (the window
+    // around it decides, being maximized, or has just resized it).
+    void SetHint(const QSize& size, bool resize = true);
     std::function<void(const QSize&)> OnUserResize;
 
 protected:
@@ -44,7 +47,13 @@ protected:
     vcl::Color DefaultColor() const override { return clBtnFace; }
     // The window placed and sized for the form.
     virtual void PlaceFrame() = 0;
-    // The user moved or resized the window: the form takes the new bounds.
+    // The window's size belongs to its area for now (maximized or minimized), not to the form.
+    virtual bool FrameSizedByArea() const { return false; }
+    // Moves the window to the form's place, unless that place is the one last given or taken:
+    // a move the form could not follow (it happened during a server call) is not undone.
+    void MoveFrameToForm(QWidget& frame);
+    // The user or the window system moved or resized the window: the form takes the new bounds,
+    // as a user action (none starts during a server call; the window keeps its place then).
     void FrameMoved(const QPoint& position);
     void ClientResized(const QSize& size);
     // The user asked to close the window: the form decides.
@@ -57,6 +66,7 @@ protected:
 
 private:
     FormView* view_;
+    std::optional<QPoint> placed_;
 };
 
 // A child window of the MDI main window.
@@ -69,6 +79,7 @@ public:
 protected:
     void ApplyState() override;
     void PlaceFrame() override;
+    bool FrameSizedByArea() const override;
     void Dispose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

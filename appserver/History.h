@@ -1,0 +1,58 @@
+// The history of the forecast as the server writes it: a row for every entry it stores, changes
+// or removes, with the operator, the time and the value before and after, written inside the
+// change's own transaction so that it is kept or rolled back with it.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+#include <nlohmann/json.hpp>
+#include "appserver/ApplyChanges.h"
+#include "appserver/ChangeSet.h"
+#include "db/Database.h"
+
+namespace appserver {
+
+// The operations as the history names them.
+namespace operation {
+inline constexpr const char* insert = "Inclusão";
+inline constexpr const char* update = "Alteração";
+inline constexpr const char* remove = "Exclusão";
+inline constexpr const char* remove_client = "Exclusão do cliente no mês";
+inline constexpr const char* remove_date = "Exclusão da data";
+inline constexpr const char* import = "Importação";
+inline constexpr const char* instalments = "Parcelamento";
+}  // namespace operation
+
+// What the inserts of a change set are: an optional member "origem" of the change set names an
+// import ("importacao") or instalments ("parcelamento"); without it they are plain inclusions.
+// Any other origin is refused as invalid params.
+const char* insert_operation(const nlohmann::json& change_set);
+
+class History {
+public:
+    // Stamps every row with the operator and this moment (UTC).
+    History(db::Connection& conn, std::string operator_code);
+
+    // Before a deletion: a row for each entry of PREVENTRADA that `where` selects, with its
+    // value as the value before.
+    void add_removed(const char* operation, const std::string& where, const db::Params& params);
+    // Before a change set is applied: the entries its date deletions will remove.
+    void add_removed_dates(const std::vector<Change>& changes, ChangeTable table);
+    // After a change set was applied: a row for each entry it inserted, changed or removed.
+    // Writes them in a few statements.
+    void add_changes(const std::vector<Change>& changes, ChangeTable table, const char* inserted);
+
+private:
+    struct Row {
+        const char* operation;
+        const EntryRow* key;
+        std::optional<double> before, after;
+    };
+    void write(const std::vector<Row>& rows);
+
+    db::Connection& conn_;
+    std::string operator_;
+    std::string moment_;
+};
+
+}  // namespace appserver

@@ -1,0 +1,123 @@
+// A screen's window as the window system changes it: maximized where it first opens, restored,
+// tiled and cascaded, the whole screen shows, and what the layout aligns or anchors follows.
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabBar>
+
+#include "tests/qt/SuiteFixture.h"
+#include "vcl/Application.h"
+
+namespace qt_test {
+namespace {
+
+class WindowLayout : public SuiteTest {};
+
+// Where a widget lies in the screen's client area.
+QRect InClient(QWidget* widget, QWidget* client) { return {widget->mapTo(client, QPoint(0, 0)), widget->size()}; }
+
+struct Placement {
+    int labelGap, navigatorGap, datesGap, clientsWidth;
+};
+
+Placement Measure(QMdiSubWindow* screen) {
+    QWidget* client = screen->widget();
+    const auto rightGap = [client](const char* name) {
+        return client->width() - InClient(SuiteTest::Find(name), client).right();
+    };
+    return {rightGap("lblCodTela"), rightGap("dbnPadrao"), rightGap("dbgClienteData"), SuiteTest::Find("dbgPadrao")->width()};
+}
+
+void ExpectWholeScreenShown(QMdiSubWindow* screen, const char* how) {
+    SCOPED_TRACE(how);
+    QWidget* viewport = screen->mdiArea()->viewport();
+    for (const char* name : {"panMenu", "lblCodTela", "medCdEmpresa", "dbgPadrao", "dbgClienteData", "dbnPadrao"}) {
+        QWidget* widget = SuiteTest::Find(name);
+        ASSERT_NE(widget, nullptr) << name;
+        EXPECT_TRUE(widget->isVisible()) << name;
+        const QRect where(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
+        EXPECT_TRUE(viewport->rect().contains(where)) << name << " at " << where.x() << "," << where.y();
+    }
+    // The form's model has the size the window gives it.
+    const vcl::Form* form = vcl::Application().ActiveForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->ClientRect().Width(), screen->widget()->width());
+}
+
+TEST_F(WindowLayout, MaximizeRestoreTileAndCascadeShowTheWholeScreenAndTheLayoutFollows) {
+    Suite().Window()->resize(1180, 860);
+    QMdiSubWindow* screen = OpenForecast();
+    ASSERT_NE(screen, nullptr);
+    const QSize normalSize = screen->size();
+    const Placement normal = Measure(screen);
+
+    screen->showMaximized();
+    ASSERT_TRUE(WaitFor([screen] { return screen->isMaximized(); }));
+    QApplication::processEvents();
+    ExpectWholeScreenShown(screen, "maximized");
+    const Placement maximized = Measure(screen);
+    EXPECT_EQ(maximized.labelGap, normal.labelGap) << "the code label stays at the right edge";
+    EXPECT_EQ(maximized.navigatorGap, normal.navigatorGap);
+    EXPECT_EQ(maximized.datesGap, normal.datesGap) << "the dates grid is aligned right";
+    EXPECT_GT(maximized.clientsWidth, normal.clientsWidth + 300) << "the clients grid fills the space left";
+    SaveScreenshot("window-maximized");
+
+    screen->showNormal();
+    ASSERT_TRUE(WaitFor([screen] { return !screen->isMaximized(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(screen->size(), normalSize);
+    ExpectWholeScreenShown(screen, "restored");
+    EXPECT_EQ(Measure(screen).clientsWidth, normal.clientsWidth);
+
+    screen->mdiArea()->tileSubWindows();
+    QApplication::processEvents();
+    EXPECT_EQ(screen->geometry(), screen->mdiArea()->viewport()->rect()) << "one screen tiled fills the area";
+    ExpectWholeScreenShown(screen, "tiled");
+    EXPECT_EQ(Measure(screen).labelGap, normal.labelGap);
+
+    screen->mdiArea()->cascadeSubWindows();
+    QApplication::processEvents();
+    ExpectWholeScreenShown(screen, "cascaded");
+    EXPECT_EQ(Measure(screen).datesGap, normal.datesGap);
+}
+
+// The model follows a move of the window as a user action; a later change of the form's size
+// keeps the window where the user put it.
+TEST_F(WindowLayout, AMovedWindowStaysWhereTheUserPutIt) {
+    QMdiSubWindow* screen = OpenForecast();
+    ASSERT_NE(screen, nullptr);
+    screen->move(40, 30);
+    QApplication::processEvents();
+    vcl::Form* form = vcl::Application().ActiveForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Left(), 40);
+    EXPECT_EQ(form->Top(), 30);
+    screen->resize(screen->size() + QSize(30, 20));
+    QApplication::processEvents();
+    EXPECT_EQ(screen->pos(), QPoint(40, 30));
+    ExpectWholeScreenShown(screen, "grown");
+}
+
+// By keyboard alone: Tab out of Mês reaches the tab row, which shows the focus and changes the
+// view with Left and Right; one more Tab reaches the grid.
+TEST_F(WindowLayout, EveryFocusStopAfterTheMonthShowsItselfAndActs) {
+    ASSERT_NE(OpenForecast(), nullptr);
+    ChooseCompanyAndMonth("01");
+    auto* tabs = Find<QTabBar>("pgcPadraoTabs");
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(FocusName(), "pgcPadraoTabs");
+    EXPECT_TRUE(tabs->hasFocus()) << "the focus frame is drawn on the active tab";
+    PressKey(Qt::Key_Right);
+    ASSERT_TRUE(WaitFor([tabs] { return tabs->currentIndex() == 1; }));
+    EXPECT_TRUE(Find("dbgDataData")->isVisible());
+    EXPECT_EQ(FocusName(), "pgcPadraoTabs");
+    PressKey(Qt::Key_Right);
+    EXPECT_EQ(tabs->currentIndex(), 1) << "no tab after the last";
+    PressKey(Qt::Key_Left);
+    ASSERT_TRUE(WaitFor([tabs] { return tabs->currentIndex() == 0; }));
+    PressKey(Qt::Key_Tab);
+    EXPECT_EQ(FocusName(), "dbgPadrao");
+}
+
+}  // namespace
+}  // namespace qt_test
