@@ -29,24 +29,12 @@ void CriaPrevEntrada() {
     frmPrevEntrada->SetWindowState(vcl::wsNormal);
 }
 
-// The base close handling disposes of the screen; what it leaves must not point at it. The
-// controls outlive this screen's members, so they are taken off its data sources first, with the
-// events that would call back into it silenced.
+// The base close handling disposes of the screen: the module variables must not point at it.
 TfrmPrevEntrada::~TfrmPrevEntrada() {
     if (frmPrevEntrada == this) {
         frmPrevEntrada = nullptr;
         boidCriado = false;
     }
-    for (vcl::DataSource* source : {&dtsPadrao, &dtsClienteData, &dtsDataData, &dtsDataCliente})
-        source->OnStateChange = nullptr;
-    for (vcl::ClientDataSet* table : {&cdsClienteCliente, &cdsDataData})
-        table->AfterScroll = nullptr;
-    for (vcl::DBGrid* grid : {dbgClienteData, dbgDataData, dbgDataCliente})
-        grid->SetDataSource(nullptr);
-    dbnPadrao->SetDataSource(&dtsPadrao);
-    dbtNome->SetDataSource(&dtsPadrao);
-    btpEmpresa->DataSource = nullptr;
-    dtsPadrao.SetDataSet(nullptr);
 }
 
 void TfrmPrevEntrada::FormCreate(vcl::Component& Sender) {

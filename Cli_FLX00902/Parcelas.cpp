@@ -82,11 +82,6 @@ TfrmParcelas::TfrmParcelas(vcl::Component* owner, std::string company, services:
     Build();
 }
 
-TfrmParcelas::~TfrmParcelas() {
-    dbgParcelas->SetDataSource(nullptr);
-    btpCliente->DataSource = nullptr;
-}
-
 void TfrmParcelas::Build() {
     SetName("frmParcelas");
     SetCaption("Parcelar");

@@ -37,7 +37,6 @@ std::vector<Parcela> CalculaParcelas(vcl::TDateTime first, int count, double val
 class TfrmParcelas : public vcl::Form {
 public:
     TfrmParcelas(vcl::Component* owner, std::string company, services::TNetConnection& net);
-    ~TfrmParcelas() override;
 
     vcl::Label* lblCliente;
     vcl::Edit* edtInscricao;

@@ -93,13 +93,9 @@ TfrmResumoPrev::TfrmResumoPrev(vcl::Component* owner)
     BindEvents();
 }
 
+// The controls went in the destruction order's first step; only the module variable is left.
 TfrmResumoPrev::~TfrmResumoPrev() {
     if (frmResumoPrev == this) frmResumoPrev = nullptr;
-    for (vcl::DBGrid* grid : {dbgMeses, dbgClientes}) grid->SetDataSource(nullptr);
-    btpEmpresa->DataSource = nullptr;
-    OnClose = nullptr;
-    chtDias->OnHover = nullptr;
-    chtDias->OnBarDblClick = nullptr;
 }
 
 void TfrmResumoPrev::BuildData() {

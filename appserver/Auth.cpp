@@ -1,14 +1,14 @@
-// Basic-auth parsing and the verified-credential memory.
+// Basic-auth parsing, the operator lookup and the verified-credential memory.
 #include "appserver/Auth.h"
 #include <sodium.h>
+#include <algorithm>
 #include <stdexcept>
-#include "db/Operators.h"
 
 namespace appserver {
 namespace {
 
-constexpr int max_parallel_checks = 4;
 constexpr std::size_t max_remembered = 4096;
+constexpr std::size_t operator_code_size = 20;
 
 std::optional<std::string> base64_decode(const std::string& in) {
     std::string out(in.size(), '\0');
@@ -21,6 +21,11 @@ std::optional<std::string> base64_decode(const std::string& in) {
     return out;
 }
 
+bool could_be_a_code(const std::string& code) {
+    return !code.empty() && code.size() <= operator_code_size &&
+           std::none_of(code.begin(), code.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+}
+
 }  // namespace
 
 std::optional<Credentials> parse_basic_auth(const std::string& header) {
@@ -30,16 +35,30 @@ std::optional<Credentials> parse_basic_auth(const std::string& header) {
     const auto decoded = base64_decode(header.substr(scheme.size()));
     if (!decoded) return std::nullopt;
     const auto colon = decoded->find(':');
-    if (colon == std::string::npos || colon == 0) return std::nullopt;
-    return Credentials{decoded->substr(0, colon), decoded->substr(colon + 1)};
+    if (colon == std::string::npos) return std::nullopt;
+    Credentials credentials{decoded->substr(0, colon), decoded->substr(colon + 1)};
+    if (!could_be_a_code(credentials.code)) return std::nullopt;
+    return credentials;
 }
 
-Authenticator::Authenticator(std::chrono::seconds remember) : remember_(remember) {
+std::optional<StoredOperator> find_operator(db::Connection& conn, const std::string& code) {
+    const db::Result r = conn.query(
+        "SELECT CDOPERADOR, DSSENHAHASH FROM OPERADOR WHERE UPPER(CDOPERADOR) = UPPER(:CODE) "
+        "ORDER BY CASE WHEN CDOPERADOR = :CODE THEN 0 ELSE 1 END, CDOPERADOR",
+        {{"CODE", code}});
+    if (r.rows.empty()) return std::nullopt;
+    const auto* stored_code = std::get_if<std::string>(&r.rows[0][0]);
+    const auto* hash = std::get_if<std::string>(&r.rows[0][1]);
+    if (!stored_code || !hash) return std::nullopt;
+    return StoredOperator{*stored_code, *hash};
+}
+
+CredentialMemory::CredentialMemory(std::chrono::seconds remember) : remember_(remember) {
     if (sodium_init() < 0) throw std::runtime_error("libsodium could not start");
     randombytes_buf(key_.data(), key_.size());
 }
 
-Authenticator::Digest Authenticator::digest(const Credentials& c) const {
+CredentialMemory::Digest CredentialMemory::digest(const Credentials& c) const {
     Digest d;
     crypto_generichash_state state;
     crypto_generichash_init(&state, key_.data(), key_.size(), d.size());
@@ -52,41 +71,23 @@ Authenticator::Digest Authenticator::digest(const Credentials& c) const {
     return d;
 }
 
-bool Authenticator::remembered(const Digest& d) {
-    const auto it = verified_.find(d);
+bool CredentialMemory::knows(const Credentials& credentials, const StoredOperator& stored) {
+    const auto it = verified_.find(digest(credentials));
     if (it == verified_.end()) return false;
-    if (std::chrono::steady_clock::now() < it->second) return true;
+    const Verified& v = it->second;
+    if (std::chrono::steady_clock::now() < v.until && v.stored.code == stored.code &&
+        v.stored.hash == stored.hash)
+        return true;
     verified_.erase(it);
     return false;
 }
 
-bool Authenticator::verify(db::Connection& conn, const Credentials& credentials) {
-    const Digest d = digest(credentials);
-    {
-        std::unique_lock lock(mutex_);
-        if (remembered(d)) return true;
-        slot_freed_.wait(lock, [&] { return checks_running_ < max_parallel_checks; });
-        if (remembered(d)) return true;
-        ++checks_running_;
-    }
-    struct SlotRelease {
-        Authenticator& a;
-        ~SlotRelease() {
-            std::lock_guard lock(a.mutex_);
-            --a.checks_running_;
-            a.slot_freed_.notify_all();
-        }
-    } release{*this};
-    if (!db::authenticate(conn, credentials.code, credentials.password)) return false;
-    std::lock_guard lock(mutex_);
-    if (verified_.size() >= max_remembered) forget_expired();
-    verified_[d] = std::chrono::steady_clock::now() + remember_;
-    return true;
-}
-
-void Authenticator::forget_expired() {
+void CredentialMemory::remember(const Credentials& credentials, const StoredOperator& stored) {
     const auto now = std::chrono::steady_clock::now();
-    std::erase_if(verified_, [&](const auto& entry) { return entry.second <= now; });
+    if (verified_.size() >= max_remembered)
+        std::erase_if(verified_, [&](const auto& entry) { return entry.second.until <= now; });
+    if (verified_.size() >= max_remembered) verified_.clear();
+    verified_[digest(credentials)] = {stored, now + remember_};
 }
 
 }  // namespace appserver

@@ -1,11 +1,10 @@
-// HTTP Basic authentication of operators against OPERADOR, with a short-lived memory of
-// credentials already verified so that the slow hash is not paid on every call.
+// HTTP Basic authentication of operators against OPERADOR: the credential parsed, the operator
+// found whatever the letter case of the code typed, and a short-lived memory of credentials
+// already verified so that the slow hash is not paid on every call.
 #pragma once
 #include <array>
 #include <chrono>
-#include <condition_variable>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include "db/Database.h"
@@ -17,32 +16,41 @@ struct Credentials {
     std::string password;
 };
 
-// The operator and password of an "Authorization: Basic ..." header value; empty when absent
-// or malformed.
+// The operator and password of an "Authorization: Basic ..." header value; empty when absent,
+// malformed, or when the code could be no operator's (a control character, over the column).
 std::optional<Credentials> parse_basic_auth(const std::string& header);
 
-class Authenticator {
-public:
-    explicit Authenticator(std::chrono::seconds remember = std::chrono::seconds(60));
+struct StoredOperator {
+    std::string code;  // as stored, which the grants name
+    std::string hash;
+};
 
-    // True when the credentials are an operator's. Only a keyed digest of them is remembered,
-    // never the password itself.
-    bool verify(db::Connection& conn, const Credentials& credentials);
+// The operator whose code is `code` but for letter case; the exact spelling first should two
+// such codes exist.
+std::optional<StoredOperator> find_operator(db::Connection& conn, const std::string& code);
+
+// For one thread: the event loop asks and tells it. Only a keyed digest of a credential is kept,
+// never the password, together with the stored hash it was checked against: a changed password
+// or a removed operator is no longer known at the next call.
+class CredentialMemory {
+public:
+    explicit CredentialMemory(std::chrono::seconds remember = std::chrono::seconds(60));
+
+    using Digest = std::array<unsigned char, 32>;
+
+    bool knows(const Credentials& credentials, const StoredOperator& stored);
+    void remember(const Credentials& credentials, const StoredOperator& stored);
+    // The keyed digest that stands for the credential in memory.
+    Digest digest(const Credentials& credentials) const;
 
 private:
-    using Digest = std::array<unsigned char, 32>;
-    Digest digest(const Credentials& credentials) const;
-    bool remembered(const Digest& d);  // with mutex_ held
-    void forget_expired();             // with mutex_ held
-
+    struct Verified {
+        StoredOperator stored;
+        std::chrono::steady_clock::time_point until;
+    };
     const std::chrono::seconds remember_;
     std::array<unsigned char, 32> key_{};
-    std::mutex mutex_;
-    std::map<Digest, std::chrono::steady_clock::time_point> verified_;
-    // Each hash check takes a lot of memory: only a few run at once, the others wait and then
-    // usually find the credential already verified.
-    std::condition_variable slot_freed_;
-    int checks_running_ = 0;
+    std::map<Digest, Verified> verified_;
 };
 
 }  // namespace appserver

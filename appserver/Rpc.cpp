@@ -2,7 +2,8 @@
 // method and the error's own text, never the arguments or credentials; the reply carries no
 // internal detail.
 #include "appserver/Rpc.h"
-#include <iostream>
+#include "appserver/FailureLog.h"
+#include "appserver/JsonShape.h"
 #include "appserver/RpcError.h"
 #include "appserver/Store.h"
 
@@ -12,10 +13,6 @@ namespace {
 using nlohmann::json;
 
 bool valid_id(const json& id) { return id.is_string() || id.is_number() || id.is_null(); }
-
-void log_failure(const std::string& method, const char* what) {
-    std::cerr << "flx-appserver: " << method << " failed: " << what << std::endl;
-}
 
 json run(const json& request, const CallContext& ctx) {
     const json& id = request["id"];
@@ -32,15 +29,24 @@ json run(const json& request, const CallContext& ctx) {
         return error_reply(id, e.code(), e.what());
     } catch (const db::Error& e) {
         const RpcError shown = error_from_db(e);
-        if (shown.code() == code::server_error) log_failure(name, e.what());
+        log_failure(name, shown, e.what());
         return error_reply(id, shown.code(), shown.what());
     } catch (const std::exception& e) {
-        log_failure(name, e.what());
+        log_failure(name, RpcError(code::server_error, ""), e.what());
         return error_reply(id, code::server_error, "Erro interno no servidor de aplicação.");
     }
 }
 
 }  // namespace
+
+void log_failure(const std::string& method, const RpcError& shown, const char* detail) {
+    switch (shown.code()) {
+        case code::database_unavailable: return failure_log().note("database unavailable", detail);
+        case code::database_read_only: return failure_log().note("database takes no writes", detail);
+        case code::disk_full: return failure_log().note("no room left to write", detail);
+        case code::server_error: return failure_log().note(method + " failed", detail);
+    }
+}
 
 std::string reply_text(const json& reply) {
     return reply.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -51,6 +57,17 @@ json error_reply(const json& id, int code, const std::string& message) {
 }
 
 json handle_request(const std::string& body, const CallContext& ctx) {
+    switch (json_shape(body)) {
+        case JsonShape::ok: break;
+        case JsonShape::not_json:
+            return error_reply(nullptr, code::parse_error, "Requisição ilegível: não é um JSON válido.");
+        case JsonShape::too_deep:
+            return error_reply(nullptr, code::invalid_request,
+                               "Requisição inválida: listas e objetos aninhados em excesso.");
+        case JsonShape::duplicate_key:
+            return error_reply(nullptr, code::invalid_request,
+                               "Requisição inválida: um nome aparece duas vezes no mesmo objeto.");
+    }
     json request;
     try {
         request = json::parse(body);

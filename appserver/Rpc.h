@@ -4,6 +4,7 @@
 #include <string>
 #include <nlohmann/json.hpp>
 #include "appserver/Methods.h"
+#include "appserver/RpcError.h"
 
 namespace appserver {
 
@@ -11,6 +12,10 @@ namespace appserver {
 std::string reply_text(const nlohmann::json& reply);
 
 nlohmann::json error_reply(const nlohmann::json& id, int code, const std::string& message);
+
+// Writes a failure the operator of the server must know of (the database's, or an unexpected
+// one) to the failure log; refusals of the call itself are not logged.
+void log_failure(const std::string& method, const RpcError& shown, const char* detail);
 
 // The reply to one request body, made for the operator of `ctx`.
 nlohmann::json handle_request(const std::string& body, const CallContext& ctx);

@@ -14,6 +14,11 @@ constexpr int server_error = -32000;      // anything else; the text carries no 
 constexpr int rule_refused = -32001;      // duplicate, unknown company or client, value not above zero, date invalid
 constexpr int conflict = -32002;          // the row changed or vanished since it was loaded
 constexpr int company_not_granted = -32003;
+constexpr int database_unavailable = -32004;  // HTTP 503: the database cannot be reached
+constexpr int database_read_only = -32005;    // the database takes no writes
+constexpr int disk_full = -32006;             // the database has no room to write
+constexpr int overloaded = -32007;            // HTTP 503: too many calls waiting; try again
+constexpr int too_many_attempts = -32008;     // HTTP 429: too many wrong passwords; wait
 }  // namespace code
 
 class RpcError : public std::runtime_error {

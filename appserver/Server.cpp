@@ -1,161 +1,167 @@
-// Wiring of the HTTP server: routes, limits, time-outs, and the reply to each call.
+// The listening socket, the event loop and its workers, the start-up check of the database, and
+// the stop.
 #include "appserver/Server.h"
-#include <httplib.h>
-#include <chrono>
-#include <iostream>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <stdexcept>
-#include <sys/socket.h>
-#include "appserver/Rpc.h"
-#include "appserver/RpcError.h"
-#include "appserver/Store.h"
+#include "appserver/FailureLog.h"
+#include "appserver/HttpSession.h"
+#include "db/Pool.h"
 
 namespace appserver {
 namespace {
 
-constexpr time_t read_timeout_s = 30;
-constexpr time_t write_timeout_s = 30;
-constexpr time_t keep_alive_timeout_s = 5;
-constexpr std::size_t keep_alive_max_requests = 10000;
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
 
-// cpp-httplib listens with a backlog of a handful of connections: a burst of workstations
-// connecting at once would wait on SYN retransmissions. Listening again widens the queue.
-class HttpServer : public httplib::Server {
-public:
-    void widen_backlog() { ::listen(svr_sock_, SOMAXCONN); }
-};
+// Each hash check takes tens of megabytes: only a few run at once.
+constexpr std::size_t hash_threads = 4;
+constexpr std::size_t max_waiting_hashes = 64;
+// Calls waiting for a database worker beyond these are answered 503 at once.
+constexpr std::size_t waiting_calls_per_worker = 64;
+constexpr std::chrono::milliseconds accept_retry{100};
 
-// Set while this worker owes the reply of a request it counted; the logger, which runs once the
-// reply is written, settles it.
-thread_local bool reply_pending = false;
+std::string where(const ServerOptions& o) {
+    const bool ipv6 = o.host.find(':') != std::string::npos;
+    return (ipv6 ? "[" + o.host + "]" : o.host) + ":" + std::to_string(o.port);
+}
 
-void send_json(httplib::Response& res, const nlohmann::json& reply) {
-    res.set_content(reply_text(reply), "application/json; charset=utf-8");
+// Says plainly what is wrong with the database, each cause in its own words.
+void check_database(const ServerOptions& options, db::Pool& pool) {
+    try {
+        auto conn = pool.acquire();
+        try {
+            conn->query("SELECT 1 FROM PREVENTRADA WHERE 1 = 0");
+        } catch (const db::Error& e) {
+            if (e.kind() == db::Error::Kind::Connection) throw;
+            throw std::runtime_error(std::string("the database holds no forecast schema "
+                                                 "(flx-db init creates it): ") + e.what());
+        }
+        // The only writer of the forecast must be able to write it; a statement that writes
+        // nothing, rolled back, asks the database without changing it.
+        try {
+            db::Transaction probe(*conn);
+            conn->execute("DELETE FROM PREVENTRADA WHERE 1 = 0");
+        } catch (const db::Error& e) {
+            if (e.kind() == db::Error::Kind::Connection) throw;
+            const bool read_only = e.kind() == db::Error::Kind::ReadOnly;
+            throw std::runtime_error(std::string(read_only ? "the database takes no writes (read-only): "
+                                                           : "the database cannot be written: ") +
+                                     e.what());
+        }
+    } catch (const db::Error& e) {
+        throw std::runtime_error(std::string("cannot reach the database: ") + e.what());
+    }
 }
 
 }  // namespace
 
-Server::Server(const ServerOptions& options)
-    : options_(options), pool_(options.db_url, options.threads),
-      http_(std::make_unique<HttpServer>()) {
-    check_database();
-    auto& http = *http_;
-    const std::size_t threads = options_.threads;
-    http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    // Accepted sockets inherit TCP_NODELAY from the listening socket: without it a keep-alive
-    // reply written in two pieces waits on the client's delayed acknowledgement.
-    http.set_tcp_nodelay(true);
-    http.set_keep_alive_timeout(keep_alive_timeout_s);
-    http.set_keep_alive_max_count(keep_alive_max_requests);
-    http.set_read_timeout(read_timeout_s);
-    http.set_write_timeout(write_timeout_s);
-    http.set_payload_max_length(max_body_bytes);
+struct Server::Loop {
+    ServerOptions options;
+    asio::io_context io{1};
+    tcp::acceptor acceptor{io};
+    asio::steady_timer accept_pause{io};
+    db::Pool pool;
+    WorkQueue db_work;
+    WorkQueue hash_work;
+    ServingContext ctx;
 
-    const std::string path = std::string("/rpc/") + server_object;
-    // A call counts as under way from the moment its headers are read, before its body arrives,
-    // so that a stop waits for a change set still being received. A client that asks before
-    // sending its body is counted when it is told to go on.
-    http.set_expect_100_continue_handler([this](const httplib::Request&, httplib::Response&) {
-        begin_request();
-        return 100;
-    });
-    http.set_pre_routing_handler([this](const httplib::Request&, httplib::Response& res) {
-        if (begin_request()) return httplib::Server::HandlerResponse::Unhandled;
-        res.status = 503;
-        send_json(res, error_reply(nullptr, code::server_error,
-                                   "O servidor de aplicação está sendo encerrado. "
-                                   "Tente novamente em instantes."));
-        return httplib::Server::HandlerResponse::Handled;
-    });
-    http.Post(path, [this](const httplib::Request& req, httplib::Response& res) {
-        const HttpReply reply = serve_rpc(req.get_header_value("Authorization"), req.body);
-        res.status = reply.status;
-        if (reply.status == 401) res.set_header("WWW-Authenticate", "Basic realm=\"flx-appserver\"");
-        else res.set_content(reply.body, "application/json; charset=utf-8");
-    });
-    // Lets a client check, without credentials, that this server offers the object.
-    http.Options(path, [](const httplib::Request&, httplib::Response& res) {
-        res.status = 204;
-        res.set_header("Allow", "POST, OPTIONS");
-    });
-    http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (res.status == 413)
-            send_json(res, error_reply(nullptr, code::invalid_request,
-                                       "A requisição excede o tamanho máximo aceito."));
-    });
-    http.set_logger([this](const httplib::Request&, const httplib::Response&) {
-        if (!reply_pending) return;
-        reply_pending = false;
-        std::lock_guard lock(calls_mutex_);
-        if (--calls_running_ == 0) calls_done_.notify_all();
-    });
-    http.set_exception_handler([](const httplib::Request&, httplib::Response& res,
-                                  std::exception_ptr) {
-        res.status = 500;
-        send_json(res, error_reply(nullptr, code::server_error,
-                                   "Erro interno no servidor de aplicação."));
-    });
+    explicit Loop(const ServerOptions& o)
+        : options(o), pool(o.db_url, o.threads),
+          db_work(o.threads, o.threads * waiting_calls_per_worker),
+          hash_work(hash_threads, max_waiting_hashes),
+          ctx(options, io, pool, db_work, hash_work) {}
+
+    void accept() {
+        acceptor.async_accept([this](boost::system::error_code ec, tcp::socket socket) {
+            if (!acceptor.is_open()) return;
+            if (ec) {
+                // Out of descriptors, most likely: the connections already open go on.
+                failure_log().note("cannot accept a connection", ec.message());
+                accept_pause.expires_after(accept_retry);
+                accept_pause.async_wait([this](boost::system::error_code) {
+                    if (acceptor.is_open()) accept();
+                });
+                return;
+            }
+            on_accept(std::move(socket));
+            accept();
+        });
+    }
+
+    void on_accept(tcp::socket socket) {
+        boost::system::error_code ec;
+        const auto peer = socket.remote_endpoint(ec);
+        if (ec) return;
+        std::string address = peer.address().to_string();
+        const auto by_address = ctx.connections_by_address.find(address);
+        const bool too_many = ctx.connections >= options.max_connections ||
+                              (by_address != ctx.connections_by_address.end() &&
+                               by_address->second >= options.max_connections_per_address);
+        auto session = std::make_shared<HttpSession>(std::move(socket), ctx, std::move(address));
+        if (too_many) session->refuse_connection();
+        else session->start();
+    }
+
+    void begin_stop() {
+        ctx.stopping = true;
+        boost::system::error_code ignored;
+        acceptor.close(ignored);
+        accept_pause.cancel();
+        const std::vector<HttpSession*> open(ctx.sessions.begin(), ctx.sessions.end());
+        for (HttpSession* s : open) s->close_unless_in_call();
+        if (ctx.calls_under_way == 0) ctx.on_drained();
+    }
+};
+
+Server::Server(const ServerOptions& options) : loop_(std::make_unique<Loop>(options)) {
+    check_database(loop_->options, loop_->pool);
+    loop_->ctx.on_drained = [this] {
+        std::lock_guard lock(drain_mutex_);
+        drained_ = true;
+        drained_cv_.notify_all();
+    };
 }
 
 Server::~Server() = default;
 
-void Server::check_database() {
-    try {
-        pool_.acquire()->query("SELECT 1 FROM PREVENTRADA WHERE 1 = 0");
-    } catch (const db::Error& e) {
-        throw std::runtime_error(std::string("the database is not usable (is its schema created? "
-                                             "flx-db init): ") + e.what());
-    }
-}
-
-bool Server::begin_request() {
-    std::lock_guard lock(calls_mutex_);
-    // Already counted: told to send its body, or a former request of this worker whose reply
-    // could not be written and so was never settled.
-    if (reply_pending) return true;
-    if (stopping_) return false;
-    ++calls_running_;
-    reply_pending = true;
-    return true;
-}
-
-Server::HttpReply Server::serve_rpc(const std::string& authorization, const std::string& body) {
-    try {
-        auto conn = pool_.acquire();
-        const auto credentials = parse_basic_auth(authorization);
-        if (!credentials || !auth_.verify(*conn, *credentials)) return {401, {}};
-        return {200, reply_text(handle_request(body, CallContext(*conn, credentials->code)))};
-    } catch (const db::Error& e) {
-        // The database cannot be reached: no call can be checked or run.
-        std::cerr << "flx-appserver: database unavailable: " << e.what() << std::endl;
-        const RpcError shown = error_from_db(e);
-        return {503, reply_text(error_reply(nullptr, shown.code(), shown.what()))};
-    }
-}
-
 int Server::bind() {
-    const bool ok = options_.port == 0 ? (options_.port = http_->bind_to_any_port(options_.host)) > 0
-                                       : http_->bind_to_port(options_.host, options_.port);
-    if (!ok) throw std::runtime_error("cannot listen on " + options_.host + ":" +
-                                      std::to_string(options_.port));
-    static_cast<HttpServer&>(*http_).widen_backlog();
-    return options_.port;
+    auto& o = loop_->options;
+    boost::system::error_code ec;
+    auto address = asio::ip::make_address(o.host, ec);
+    if (ec) {
+        tcp::resolver resolver(loop_->io);
+        const auto found = resolver.resolve(o.host, "", ec);
+        if (ec || found.empty()) throw std::runtime_error("cannot listen on " + where(o) + ": unknown host");
+        address = found.begin()->endpoint().address();
+    }
+    const tcp::endpoint endpoint(address, static_cast<unsigned short>(o.port));
+    auto& acceptor = loop_->acceptor;
+    acceptor.open(endpoint.protocol(), ec);
+    // SO_REUSEADDR only lets the port be taken again at once after a restart; unlike
+    // SO_REUSEPORT it never lets a second server listen beside this one.
+    if (!ec) acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
+    if (!ec) acceptor.bind(endpoint, ec);
+    if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec == asio::error::address_in_use)
+        throw std::runtime_error("cannot listen on " + where(o) + ": address already in use");
+    if (ec) throw std::runtime_error("cannot listen on " + where(o) + ": " + ec.message());
+    o.port = acceptor.local_endpoint().port();
+    return o.port;
 }
 
-void Server::run() { http_->listen_after_bind(); }
-
-bool Server::stopping() {
-    std::lock_guard lock(calls_mutex_);
-    return stopping_;
+void Server::run() {
+    loop_->accept();
+    loop_->io.run();
 }
 
 void Server::stop() {
-    std::unique_lock lock(calls_mutex_);
     stopping_ = true;
-    http_->stop();
-    // A reply whose writing failed is never logged: after the write time-out it is no longer
-    // waited for.
-    calls_done_.wait_for(lock, std::chrono::seconds(write_timeout_s + 5),
-                         [&] { return calls_running_ == 0; });
+    asio::post(loop_->io, [this] { loop_->begin_stop(); });
+    std::unique_lock lock(drain_mutex_);
+    drained_cv_.wait_for(lock, loop_->options.drain, [&] { return drained_; });
 }
 
 }  // namespace appserver

@@ -1,15 +1,15 @@
-// The HTTP side of flx-appserver: one endpoint per server object, Basic authentication, a pool
-// of worker threads each with its own database connection, keep-alive and TCP_NODELAY.
+// flx-appserver's serving: one event loop owns every connection (reading heads and bodies,
+// writing replies, time-outs and limits), and hands the blocking work to worker threads: the
+// database calls to a pool sized for the database, the password hashes to a few of their own. An
+// idle or slow client holds no worker; when too much work waits, a call is answered 503 at once.
 #pragma once
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
-#include "appserver/Auth.h"
-#include "db/Pool.h"
-
-namespace httplib { class Server; }
 
 namespace appserver {
 
@@ -20,45 +20,42 @@ struct ServerOptions {
     std::string db_url;
     std::string host = "127.0.0.1";
     int port = 0;  // 0: any free port
-    std::size_t threads = 16;
+    std::size_t threads = 16;  // database workers, each with its own connection
+    // At a stop, how long the calls under way may take to be answered.
+    std::chrono::seconds drain{10};
+    // A keep-alive connection with no request coming is closed after this.
+    std::chrono::seconds idle{15};
+    // A request must arrive whole, head and body, within this of its first byte.
+    std::chrono::seconds request{20};
+    std::size_t max_connections = 4096;
+    // Many workstations may share an address behind a router.
+    std::size_t max_connections_per_address = 1024;
 };
 
 class Server {
 public:
-    // Throws when the database cannot be used.
+    // Throws, saying why, when the database cannot be used: a file that does not exist (none is
+    // created), a server that cannot be reached, no schema, or a database that takes no writes.
     explicit Server(const ServerOptions& options);
     ~Server();
 
-    // Binds the listening socket; returns the port, or throws when it cannot be bound.
+    // Binds the listening socket; returns the port, or throws when it cannot be bound (another
+    // server on the port gets "address already in use": the port is never shared).
     int bind();
-    // Serves until the listening socket is closed by stop() or fails.
+    // Serves on this thread until stop() has closed every connection.
     void run();
-    // From another thread: takes no new calls, and returns once the replies of the calls under
-    // way are written. Idle keep-alive connections are not waited for.
+    // From another thread: takes no new calls, closes idle connections, and returns once the
+    // replies of the calls under way are written, or after the drain time at the latest.
     void stop();
-    // Whether stop() has been called.
-    bool stopping();
+    bool stopping() const { return stopping_; }
 
 private:
-    // Refuses to start on a database that cannot be reached or has no forecast table.
-    void check_database();
-    struct HttpReply {
-        int status;
-        std::string body;  // empty for 401: nothing but the status
-    };
-    // Counts a request as under way until the logger sees its reply written; false when the
-    // server is stopping and takes no new request.
-    bool begin_request();
-    HttpReply serve_rpc(const std::string& authorization, const std::string& body);
-
-    ServerOptions options_;
-    db::Pool pool_;
-    Authenticator auth_;
-    std::unique_ptr<httplib::Server> http_;
-    std::mutex calls_mutex_;
-    std::condition_variable calls_done_;
-    int calls_running_ = 0;
-    bool stopping_ = false;
+    struct Loop;
+    std::unique_ptr<Loop> loop_;
+    std::atomic<bool> stopping_{false};
+    std::mutex drain_mutex_;
+    std::condition_variable drained_cv_;
+    bool drained_ = false;
 };
 
 }  // namespace appserver

@@ -20,7 +20,15 @@ RpcError error_from_db(const db::Error& e) {
         case db::Error::Kind::Busy:
             return {code::server_error, "O servidor está ocupado. Tente novamente em instantes."};
         case db::Error::Kind::Connection:
-            return {code::server_error, "O banco de dados não está disponível no momento."};
+            return {code::database_unavailable,
+                    "O banco de dados não está disponível no momento. Tente novamente em instantes."};
+        case db::Error::Kind::ReadOnly:
+            return {code::database_read_only,
+                    "O banco de dados está somente para leitura: nada pôde ser gravado. "
+                    "Avise o administrador."};
+        case db::Error::Kind::DiskFull:
+            return {code::disk_full,
+                    "Não há espaço em disco para gravar no banco de dados. Avise o administrador."};
         case db::Error::Kind::NotNull:
         case db::Error::Kind::Other:
             break;

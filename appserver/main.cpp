@@ -1,23 +1,38 @@
 // flx-appserver: serves the forecast server object over HTTP until SIGTERM or SIGINT.
-//   flx-appserver --db URL [--listen HOST:PORT] [--threads N]
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <pthread.h>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 #include "appserver/Server.h"
 
 namespace {
 
 const char* const usage_text =
-    "usage: flx-appserver --db URL [--listen HOST:PORT] [--threads N]\n"
-    "  URL is sqlite:PATH or postgresql://...; HOST:PORT defaults to 127.0.0.1:0, and port 0\n"
-    "  takes a free port; N worker threads (default 16), each keep-alive connection holds one\n";
+    "usage: flx-appserver --db URL [--listen HOST:PORT] [--threads N] [--drain-seconds S]\n"
+    "                     [--idle-seconds S] [--request-seconds S]\n"
+    "  --db URL             sqlite:PATH or postgresql://...; the database must exist with its\n"
+    "                       schema (flx-db init) and take writes\n"
+    "  --listen HOST:PORT   default 127.0.0.1:0; port 0 takes a free port\n"
+    "  --threads N          database workers, each with its own connection (default 16)\n"
+    "  --drain-seconds S    at SIGTERM, how long calls under way may take to finish (default 10)\n"
+    "  --idle-seconds S     a connection with no request is closed after this (default 15)\n"
+    "  --request-seconds S  a request must arrive whole within this (default 20)\n"
+    "  --help, -h, help     this text\n";
 
 [[noreturn]] void usage(const std::string& problem) {
     std::cerr << "flx-appserver: " << problem << "\n" << usage_text;
     std::exit(2);
+}
+
+long number(const std::string& option, const std::string& value, long low, long high) {
+    char* end = nullptr;
+    const long n = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || n < low || n > high)
+        usage(option + " needs a number from " + std::to_string(low) + " to " + std::to_string(high));
+    return n;
 }
 
 void parse_listen(const std::string& text, appserver::ServerOptions& options) {
@@ -26,45 +41,48 @@ void parse_listen(const std::string& text, appserver::ServerOptions& options) {
     std::string host = text.substr(0, colon);
     if (host.size() > 2 && host.front() == '[' && host.back() == ']')
         host = host.substr(1, host.size() - 2);
-    const std::string port = text.substr(colon + 1);
-    char* end = nullptr;
-    const long n = std::strtol(port.c_str(), &end, 10);
-    if (port.empty() || *end != '\0' || n < 0 || n > 65535) usage("bad port in --listen");
     options.host = host;
-    options.port = static_cast<int>(n);
+    options.port = static_cast<int>(number("the port of --listen", text.substr(colon + 1), 0, 65535));
 }
 
 appserver::ServerOptions parse_options(int argc, char** argv) {
     appserver::ServerOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
+        if (arg == "--help" || arg == "-h" || arg == "help") {
             std::cout << usage_text;
             std::exit(0);
         }
+        const bool known = arg == "--db" || arg == "--listen" || arg == "--threads" ||
+                           arg == "--drain-seconds" || arg == "--idle-seconds" ||
+                           arg == "--request-seconds";
+        if (!known) usage("unknown option " + arg);
         if (i + 1 >= argc) usage("missing value after " + arg);
         const std::string value = argv[++i];
-        if (arg == "--db") {
-            options.db_url = value;
-        } else if (arg == "--listen") {
-            parse_listen(value, options);
-        } else if (arg == "--threads") {
-            char* end = nullptr;
-            const long n = std::strtol(value.c_str(), &end, 10);
-            if (*end != '\0' || n < 1 || n > 1024) usage("--threads needs a number from 1 to 1024");
-            options.threads = static_cast<std::size_t>(n);
-        } else {
-            usage("unknown option " + arg);
-        }
+        if (arg == "--db") options.db_url = value;
+        else if (arg == "--listen") parse_listen(value, options);
+        else if (arg == "--threads") options.threads = number(arg, value, 1, 1024);
+        else if (arg == "--drain-seconds") options.drain = std::chrono::seconds(number(arg, value, 0, 3600));
+        else if (arg == "--idle-seconds") options.idle = std::chrono::seconds(number(arg, value, 1, 3600));
+        else options.request = std::chrono::seconds(number(arg, value, 1, 3600));
     }
     if (options.db_url.empty()) usage("--db is required");
     return options;
+}
+
+// Each connection takes a descriptor: allow as many as the system lets this process have.
+void raise_descriptor_limit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const auto options = parse_options(argc, argv);
+    raise_descriptor_limit();
 
     // Every thread started from here on inherits the blocked signals; one thread waits for them
     // and stops the server, which then finishes the calls under way.
@@ -78,8 +96,8 @@ int main(int argc, char** argv) {
     try {
         appserver::Server server(options);
         const int port = server.bind();
-        // On a stop signal: answer the calls under way, then leave at once. Idle keep-alive
-        // connections and the worker threads waiting on them are not worth waiting for.
+        // On a stop signal: answer the calls under way, for the drain time at most, then leave
+        // at once without waiting for the workers.
         std::thread stopper([&] {
             int signal = 0;
             sigwait(&stop_signals, &signal);
@@ -92,10 +110,9 @@ int main(int argc, char** argv) {
         std::cout << "listening on " << (ipv6 ? "[" + options.host + "]" : options.host) << ":"
                   << port << std::endl;
         server.run();
-        // Stopping closes the listening socket, which ends run(): the stopper ends the process
-        // once the calls under way are answered.
+        // The loop ends only once a stop has closed everything: the stopper ends the process.
         if (server.stopping()) stopper.join();
-        std::cerr << "flx-appserver: the listening socket failed" << std::endl;
+        std::cerr << "flx-appserver: the event loop ended unexpectedly" << std::endl;
         std::_Exit(1);
     } catch (const std::exception& e) {
         std::cerr << "flx-appserver: " << e.what() << std::endl;

@@ -33,7 +33,8 @@ struct Result {
 // A database error, classified so that callers can tell a broken rule from a failure.
 class Error : public std::runtime_error {
 public:
-    enum class Kind { Unique, ForeignKey, Check, NotNull, Busy, Connection, Other };
+    // ReadOnly: the store takes no writes (a read-only file or transaction); DiskFull: no room left.
+    enum class Kind { Unique, ForeignKey, Check, NotNull, Busy, Connection, ReadOnly, DiskFull, Other };
     Error(Kind kind, const std::string& detail) : std::runtime_error(detail), kind_(kind) {}
     Kind kind() const { return kind_; }
 private:

@@ -60,12 +60,14 @@ bool operator_may_use(Connection& c, const std::string& code, const std::string&
 
 bool authenticate(Connection& c, const std::string& code, const std::string& password) {
     const Result r = c.query("SELECT DSSENHAHASH FROM OPERADOR WHERE CDOPERADOR = :CODE", {{"CODE", code}});
-    const std::string* hash = r.rows.empty() ? nullptr : std::get_if<std::string>(&r.rows[0][0]);
-    if (!hash) {
-        verify_password(stand_in_hash(), password);
-        return false;
-    }
-    return verify_password(*hash, password);
+    return verify_stored_password(r.rows.empty() ? nullptr : std::get_if<std::string>(&r.rows[0][0]),
+                                  password);
+}
+
+bool verify_stored_password(const std::string* hash, const std::string& password) {
+    if (hash) return verify_password(*hash, password);
+    verify_password(stand_in_hash(), password);
+    return false;
 }
 
 }  // namespace db

@@ -8,6 +8,9 @@ namespace db {
 // Argon2id hash in the self-describing text form (salt and limits included).
 std::string hash_password(const std::string& password);
 bool verify_password(const std::string& hash, const std::string& password);
+// verify_password against the stored hash; without one (no such operator), false after as much
+// work as a wrong password takes, so that the answer's timing does not tell which it was.
+bool verify_stored_password(const std::string* hash, const std::string& password);
 
 // Adds an operator with the hash of the password; a code already taken raises Error::Unique.
 void add_operator(Connection& c, const std::string& code, const std::string& name,

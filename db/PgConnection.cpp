@@ -28,6 +28,8 @@ Error::Kind kind_of(const char* sqlstate) {
     if (state == "23514") return Error::Kind::Check;
     if (state == "23502") return Error::Kind::NotNull;
     if (state == "40001" || state == "40P01") return Error::Kind::Busy;
+    if (state == "25006") return Error::Kind::ReadOnly;
+    if (state == "53100") return Error::Kind::DiskFull;
     if (state.rfind("08", 0) == 0 || state == "57P01" || state == "57P02" || state == "57P03")
         return Error::Kind::Connection;
     return Error::Kind::Other;

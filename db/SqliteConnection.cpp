@@ -25,6 +25,8 @@ Error::Kind kind_of(int extended_code) {
     switch (extended_code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return Error::Kind::Busy;
+    case SQLITE_READONLY: return Error::Kind::ReadOnly;
+    case SQLITE_FULL: return Error::Kind::DiskFull;
     case SQLITE_CANTOPEN:
     case SQLITE_NOTADB:
     case SQLITE_IOERR:

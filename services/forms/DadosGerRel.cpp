@@ -44,12 +44,6 @@ TfrmDadosGerRel::TfrmDadosGerRel(vcl::Component* owner) : vcl::Form(owner) {
     };
 }
 
-// The controls are destroyed after this screen's members: their events must no longer reach it.
-TfrmDadosGerRel::~TfrmDadosGerRel() {
-    OnActivate = nullptr;
-    OnClose = nullptr;
-}
-
 vcl::SpeedButton* TfrmDadosGerRel::AddCommand(const std::string& name, const std::string& hint,
                                               int index,
                                               void (TfrmDadosGerRel::*handler)(vcl::Component&)) {

@@ -18,7 +18,6 @@ namespace services {
 class TfrmDadosGerRel : public vcl::Form {
 public:
     explicit TfrmDadosGerRel(vcl::Component* owner = nullptr);
-    ~TfrmDadosGerRel() override;
 
     vcl::Panel* panMenu;
     // Edit the report definition, print, preview, save as, printer setup.

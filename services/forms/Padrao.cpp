@@ -39,15 +39,6 @@ TfrmPadrao::TfrmPadrao(vcl::Component* owner)
     dtsPadrao.OnStateChange = [this](vcl::DataSource& sender) { dtsPadraoStateChange(sender); };
 }
 
-// The controls are destroyed after this screen's members: their events must no longer reach it.
-TfrmPadrao::~TfrmPadrao() {
-    OnActivate = nullptr;
-    OnClose = nullptr;
-    pgcPadrao->OnChange = nullptr;
-    dbgPadrao->OnKeyDown = nullptr;
-    dtsPadrao.OnStateChange = nullptr;
-}
-
 void TfrmPadrao::BuildCommandBar() {
     panMenu = AddCommandBar(*this, 586);
 

@@ -26,7 +26,6 @@ namespace services {
 class TfrmPadrao : public vcl::Form {
 public:
     explicit TfrmPadrao(vcl::Component* owner = nullptr);
-    ~TfrmPadrao() override;
 
     // The screen code shown on the command bar.
     vcl::Label* lblCodTela;

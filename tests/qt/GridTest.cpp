@@ -35,7 +35,6 @@ public:
         grid->SetDataSource(&source);
         grid->OnEditButtonClick = [this](vcl::Control&) { ++editButtonClicks; };
     }
-    ~GridForm() override { grid->SetDataSource(nullptr); }
 
     vcl::ClientDataSet table{"cdsGrade"};
     vcl::DataSource source;

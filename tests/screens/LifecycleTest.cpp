@@ -1,5 +1,5 @@
 // Opening, showing again, closing and reopening the screen; its connection to the server; the
-// date masks of each activation; the menu entry of the tab already shown.
+// date masks of each activation; the menu entry of the tab already shown; freeing the screen.
 #include "tests/screens/ScreenFixture.h"
 
 #include <gmock/gmock.h>
@@ -101,6 +101,41 @@ TEST_F(LifecycleTest, TheMenuEntryOfTheTabShownDoesNotReloadIt) {
     ClickMenu(*s.mnuFormulario);
     EXPECT_EQ(s.tshFormulario, s.pgcPadrao->ActivePage());
     EXPECT_THAT(log_.Calls(), ElementsAre("GetDataData", "GetDataCliente"));
+}
+
+// A link held outside the screen, counting what it is told.
+class WatchingLink : public vcl::DataLink {
+public:
+    int activeChanges = 0;
+    void ActiveChanged() override { ++activeChanges; }
+};
+
+TEST_F(LifecycleTest, FreeingTheScreenMidEditLetsGoOfEveryLinkIntoIt) {
+    auto& s = OpenScreen();
+    Filter("01", "062026");
+    vcl::Application().Run([&] { s.cdsClienteData.Edit(); });
+    Type(*s.dbgClienteData, "1");
+    ASSERT_EQ(vcl::dsEdit, s.cdsClienteData.State());
+
+    WatchingLink outsideLink;
+    outsideLink.SetDataSource(&s.dtsClienteData);
+    vcl::DataSource outsideSource(&s.cdsDataData);
+    vcl::DBGrid outsideGrid(nullptr);
+    outsideGrid.Columns().Add("DTPREVENTR");
+    outsideGrid.SetDataSource(&outsideSource);
+    ASSERT_NE(nullptr, outsideGrid.Columns()[0].GetField());
+    const int activeChangesBefore = outsideLink.activeChanges;
+
+    delete &s;
+
+    EXPECT_EQ(nullptr, Cli_FLX00900::frmPrevEntrada);
+    EXPECT_FALSE(Cli_FLX00900::boidCriado);
+    EXPECT_EQ(nullptr, outsideLink.GetDataSource());
+    EXPECT_LT(activeChangesBefore, outsideLink.activeChanges);
+    EXPECT_EQ(nullptr, outsideSource.DataSet());
+    EXPECT_EQ(nullptr, outsideGrid.DataSet());
+    EXPECT_EQ(nullptr, outsideGrid.Columns()[0].GetField());
+    EXPECT_THAT(Errors(), IsEmpty());
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ public:
     void kill();
     bool running() const { return pid_ > 0; }
     int port() const { return port_; }
+    pid_t pid() const { return pid_; }
     // Everything the server wrote to standard output and standard error since it was started.
     std::string output() const;
 

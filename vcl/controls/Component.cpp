@@ -12,13 +12,38 @@ Component::Component(Component* owner) : owner_(owner) {
 }
 
 Component::~Component() {
-    std::vector<Component*> owned = std::move(owned_);
-    owned_.clear();
-    for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
-        (*it)->owner_ = nullptr;
-        delete *it;
-    }
+    if (!destroying_) Destroying();
+    else TellDestroying();  // observers that came after the step, while the destructors ran
     if (owner_) std::erase(owner_->owned_, this);
+}
+
+void Component::operator delete(Component* component, std::destroying_delete_t) {
+    if (!component->destroying_) component->Destroying();
+    void* whole = dynamic_cast<void*>(component);
+    component->~Component();
+    ::operator delete(whole);
+}
+
+void* Component::operator new(std::size_t size) { return ::operator new(size); }
+
+void Component::operator delete(void* memory) { ::operator delete(memory); }
+
+void Component::Destroying() {
+    destroying_ = true;
+    // Components created while freeing (none should be) are freed too.
+    while (!owned_.empty()) {
+        Component* newest = owned_.back();
+        owned_.pop_back();
+        newest->owner_ = nullptr;
+        delete newest;
+    }
+    TellDestroying();
+}
+
+void Component::TellDestroying() {
+    const auto observers = std::move(observers_);
+    observers_.clear();
+    for (const auto& [id, observer] : observers) observer(*this, Change::Destroying);
 }
 
 Component* Component::FindComponent(std::string_view name) const {

@@ -2,6 +2,7 @@
 // change observers through which a drawing backend learns that something must be repainted.
 #pragma once
 #include <functional>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,8 +21,15 @@ enum class Change {
     Children,    // a child or menu item added, removed or reordered
     Focus,       // the form's focused control
     Repaint,     // asked to repaint with nothing changed
+    Destroying,  // the component is being freed: the last change an observer hears
 };
 
+// Destruction order. `delete` on a component first runs Destroying while the whole object,
+// members included, is still alive: the owned components are freed there, newest first, and the
+// observers hear Change::Destroying; only then do the destructors run. So a form's tables and
+// data sources (plain members) outlive its controls, and every link a control holds is let go
+// while what it points at still exists. A component that is not freed by `delete` (one on the
+// stack) runs the same step from its own destructor, after the derived members are gone.
 class Component {
 public:
     // A component created with an owner is destroyed by that owner (newest first), so create
@@ -30,6 +38,11 @@ public:
     virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+    // The one way a component created with `new` is freed: Destroying, then the destructors.
+    static void operator delete(Component* component, std::destroying_delete_t);
+    // The allocation that pairs with it; the plain delete frees a component whose constructor threw.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory);
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
@@ -48,13 +61,21 @@ public:
 protected:
     // Tells every observer; observers added or removed meanwhile take effect next time.
     void Changed(Change what);
+    // The first step of freeing. The base frees the owned components newest first, then tells
+    // the observers Change::Destroying and forgets them. An override lets go of what the
+    // component holds elsewhere and then calls the base.
+    virtual void Destroying();
 
 private:
+    // The last change, told once to every observer, which is then forgotten.
+    void TellDestroying();
+
     std::string name_;
     Component* owner_ = nullptr;
     std::vector<Component*> owned_;
     std::vector<std::pair<int, ChangeObserver>> observers_;
     int nextObserverId_ = 1;
+    bool destroying_ = false;
 };
 
 }  // namespace vcl

@@ -27,9 +27,13 @@ bool DataLink::Editing() const { return source_ && IsEditing(source_->State()); 
 
 DataSource::DataSource(ClientDataSet* dataSet) { SetDataSet(dataSet); }
 
+// Every link is let go and hears that its table is gone, so it drops what it took from it.
 DataSource::~DataSource() {
     if (dataSet_) dataSet_->DetachSource(this);
-    for (DataLink* link : links_) link->source_ = nullptr;
+    const std::vector<DataLink*> links = std::move(links_);
+    links_.clear();
+    for (DataLink* link : links) link->source_ = nullptr;
+    for (DataLink* link : links) link->ActiveChanged();
 }
 
 void DataSource::SetDataSet(ClientDataSet* dataSet) {
@@ -100,10 +104,13 @@ void DataSource::UpdateData() {
     ForEachLink([](DataLink& link) { link.UpdateData(); });
 }
 
-// The table goes away with its form: forget it without raising anything into a form being torn down.
+// The table goes away: the links hear that it closed and drop its fields. OnStateChange is not
+// raised, since the table's owner is being destroyed with it.
 void DataSource::TableDestroyed() {
     dataSet_ = nullptr;
+    const bool wasActive = reported_ != dsInactive;
     reported_ = dsInactive;
+    if (wasActive) ForEachLink([](DataLink& link) { link.ActiveChanged(); });
 }
 
 }  // namespace vcl

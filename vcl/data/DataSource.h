@@ -29,7 +29,7 @@ public:
     // The table is in edit or insert state.
     bool Editing() const;
 
-    // The table was opened or closed: show everything again.
+    // The table was opened or closed, or it or the data source went away: show everything again.
     virtual void ActiveChanged() {}
     // Rows or their contents changed (load, insert, post, cancel, delete, undo, resume).
     virtual void DataSetChanged() {}

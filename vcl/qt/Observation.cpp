@@ -3,16 +3,24 @@
 
 namespace vcl::qt {
 
-// Owned by the observer the component holds: when the component is destroyed, its observers go,
-// and with them the link, which then tells its Observation.
+// Shared with the observer the component holds, so that an Observation destroyed while the
+// component is telling its observers is no longer called.
 struct Observation::Link {
     Observation* owner = nullptr;
     std::function<void(vcl::Change)> changed;
     std::function<void()> gone;
-    ~Link() {
+
+    void Tell(vcl::Change what) {
         if (!owner) return;
+        if (what != vcl::Change::Destroying) {
+            if (changed) changed(what);
+            return;
+        }
         owner->target_ = nullptr;
-        if (gone) gone();
+        owner = nullptr;
+        // `gone` may destroy the Observation; it runs once, from a local.
+        const auto goneNow = std::move(gone);
+        if (goneNow) goneNow();
     }
 };
 
@@ -24,9 +32,7 @@ Observation::Observation(vcl::Component& target, std::function<void(vcl::Change)
     link->changed = std::move(changed);
     link->gone = std::move(gone);
     link_ = link;
-    id_ = target.AddObserver([link](vcl::Component&, vcl::Change what) {
-        if (link->owner && link->changed) link->changed(what);
-    });
+    id_ = target.AddObserver([link](vcl::Component&, vcl::Change what) { link->Tell(what); });
 }
 
 Observation::~Observation() {

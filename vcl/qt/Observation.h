@@ -1,5 +1,5 @@
-// Watching a component for a Qt peer: its changes, and the moment it goes away. The component
-// has no destruction event; the observer it holds is destroyed with it, and that is the signal.
+// Watching a component for a Qt peer: its changes, and the moment it goes away (its last change,
+// Change::Destroying).
 #pragma once
 #include <functional>
 #include <memory>
@@ -23,7 +23,7 @@ public:
 private:
     struct Link;
     vcl::Component* target_;
-    std::weak_ptr<Link> link_;  // owned by the observer the component holds
+    std::weak_ptr<Link> link_;  // owned by the observer the component holds, which may outlive us
     int id_ = 0;
 };
 

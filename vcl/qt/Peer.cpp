@@ -69,7 +69,8 @@ void ControlPeer::Changed(vcl::Change what) {
         case vcl::Change::Appearance: ApplyAppearance(); break;
         case vcl::Change::State: ApplyState(); break;
         case vcl::Change::Focus:
-        case vcl::Change::Children: break;
+        case vcl::Change::Children:
+        case vcl::Change::Destroying: break;
         case vcl::Change::Repaint: widget_->update(); break;
     }
     ScheduleSync();

@@ -1,0 +1,412 @@
+// The life of one connection. Every handler runs on the event loop's one thread; a worker's
+// answer comes back to it through a post.
+#include "appserver/HttpSession.h"
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/string.hpp>
+#include <boost/beast/http/error.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/write.hpp>
+#include <cerrno>
+#include <sys/socket.h>
+#include "appserver/Rpc.h"
+#include "appserver/RpcError.h"
+#include "appserver/Store.h"
+#include "db/Operators.h"
+
+namespace appserver {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+constexpr std::size_t max_head_bytes = 16 * 1024;
+constexpr std::size_t max_header_fields = 100;
+constexpr std::size_t max_target_bytes = 1024;
+// Room for a head and the next read; a body goes straight into its string.
+constexpr std::size_t max_buffered_bytes = 64 * 1024;
+constexpr std::size_t first_read_bytes = 4096;
+constexpr std::chrono::seconds write_timeout{30};
+constexpr std::chrono::seconds discard_time{2};
+constexpr std::size_t max_discarded_bytes = 2 * max_body_bytes;
+constexpr const char* json_type = "application/json; charset=utf-8";
+const std::string rpc_path = std::string("/rpc/") + server_object;
+
+const std::string stopping_text =
+    "O servidor de aplicação está sendo encerrado. Tente novamente em instantes.";
+const std::string overloaded_text =
+    "O servidor de aplicação está sobrecarregado. Tente novamente em instantes.";
+
+// "application/json", with or without parameters such as the charset.
+bool is_json_type(beast::string_view value) {
+    const auto semicolon = value.find(';');
+    beast::string_view type = value.substr(0, semicolon);
+    while (!type.empty() && (type.back() == ' ' || type.back() == '\t')) type.remove_suffix(1);
+    return beast::iequals(type, "application/json");
+}
+
+std::string seconds_text(std::chrono::seconds s) { return std::to_string(s.count()); }
+
+}  // namespace
+
+void ServingContext::call_finished() {
+    --calls_under_way;
+    if (stopping && calls_under_way == 0 && on_drained) on_drained();
+}
+
+HttpSession::HttpSession(tcp::socket socket, ServingContext& ctx, std::string address)
+    : stream_(std::move(socket)), ctx_(ctx), address_(std::move(address)),
+      buffer_(max_buffered_bytes) {
+    ++ctx_.connections;
+    ++ctx_.connections_by_address[address_];
+    ctx_.sessions.insert(this);
+}
+
+HttpSession::~HttpSession() {
+    if (phase_ == Phase::in_call) ctx_.call_finished();
+    ctx_.sessions.erase(this);
+    --ctx_.connections;
+    const auto it = ctx_.connections_by_address.find(address_);
+    if (--it->second == 0) ctx_.connections_by_address.erase(it);
+}
+
+void HttpSession::start() {
+    beast::error_code ec;
+    // Without it a keep-alive reply written in two pieces waits on the client's delayed
+    // acknowledgement.
+    stream_.socket().set_option(tcp::no_delay(true), ec);
+    await_request();
+}
+
+void HttpSession::refuse_connection() {
+    phase_ = Phase::in_call;
+    ++ctx_.calls_under_way;
+    response_ = {};
+    response_.set(http::field::retry_after, "1");
+    send_error(503, code::overloaded, overloaded_text);
+}
+
+void HttpSession::close_unless_in_call() {
+    if (phase_ != Phase::in_call) close();
+}
+
+void HttpSession::await_request() {
+    phase_ = Phase::idle;
+    if (ctx_.stopping) return close();
+    if (buffer_.size() > 0) return read_head();  // the next request came with the last one
+    // Until its first byte, a connection is idle; from then on the whole request has a deadline.
+    stream_.expires_after(ctx_.options.idle);
+    stream_.async_read_some(buffer_.prepare(first_read_bytes),
+                            [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                                if (ec) return self->close();
+                                self->buffer_.commit(n);
+                                self->read_head();
+                            });
+}
+
+void HttpSession::read_head() {
+    phase_ = Phase::reading_head;
+    parser_.emplace();
+    parser_->header_limit(max_head_bytes);
+    parser_->body_limit(max_body_bytes);
+    stream_.expires_after(ctx_.options.request);
+    http::async_read_header(stream_, buffer_, *parser_,
+                            [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                self->on_head(ec);
+                            });
+}
+
+void HttpSession::on_head(beast::error_code ec) {
+    if (ec == http::error::end_of_stream || ec == beast::error::timeout ||
+        ec == asio::error::operation_aborted || ec == asio::error::eof ||
+        ec == asio::error::connection_reset)
+        return close();
+    phase_ = Phase::in_call;
+    ++ctx_.calls_under_way;
+    response_ = {};
+    if (ec == http::error::header_limit)
+        return send_error(431, code::invalid_request, "O cabeçalho da requisição é grande demais.");
+    if (ec == http::error::body_limit)
+        return send_error(413, code::invalid_request, "A requisição excede o tamanho máximo aceito.");
+    if (ec) return send_error(400, code::invalid_request, "Requisição HTTP malformada.");
+    if (ctx_.stopping) return send_error(503, code::server_error, stopping_text);
+    if (refuse_by_head()) return;
+
+    const auto credentials = parse_basic_auth(std::string(parser_->get()[http::field::authorization]));
+    if (!credentials) return send_empty(401, !parser_->is_done());
+    find_operator_then_check(*credentials);
+}
+
+bool HttpSession::refuse_by_head() {
+    const auto& req = parser_->get();
+    const bool body_pending = !parser_->is_done();
+    std::size_t fields = 0, lengths = 0;
+    for (const auto& field : req) {
+        ++fields;
+        if (field.name() == http::field::content_length) ++lengths;
+    }
+    if (fields > max_header_fields) {
+        send_error(431, code::invalid_request, "O cabeçalho da requisição tem campos demais.");
+        return true;
+    }
+    // A length given twice, or a list of lengths, is how a request is smuggled past a proxy.
+    if (lengths > 1 || req[http::field::content_length].find(',') != beast::string_view::npos ||
+        (req.count(http::field::transfer_encoding) > 0 && !parser_->chunked())) {
+        send_error(400, code::invalid_request, "Requisição HTTP malformada.");
+        return true;
+    }
+    if (req.target().size() > max_target_bytes) {
+        send_error(414, code::invalid_request, "O endereço da requisição é longo demais.");
+        return true;
+    }
+    if (req.target() != rpc_path) {
+        send_empty(404, body_pending);
+        return true;
+    }
+    if (req.method() == http::verb::options) {
+        // Lets a client check, without credentials, that this server offers the object.
+        response_.set(http::field::allow, "POST, OPTIONS");
+        send_empty(204, body_pending);
+        return true;
+    }
+    if (req.method() != http::verb::post) {
+        send_empty(404, body_pending);
+        return true;
+    }
+    if (req.count(http::field::content_encoding) > 0 ||
+        !is_json_type(req[http::field::content_type])) {
+        send_error(415, code::invalid_request,
+                   "A requisição deve ser JSON (application/json), sem compressão.");
+        return true;
+    }
+    return false;
+}
+
+bool HttpSession::post(WorkQueue& queue, std::function<void()> job) {
+    return queue.try_post([guard = asio::make_work_guard(ctx_.io), job = std::move(job)] { job(); });
+}
+
+void HttpSession::find_operator_then_check(Credentials credentials) {
+    auto self = shared_from_this();
+    const bool taken = post(ctx_.db_work, [self, credentials]() mutable {
+        std::optional<StoredOperator> stored;
+        std::optional<RpcError> failure;
+        try {
+            auto conn = self->ctx_.pool.acquire();
+            stored = find_operator(*conn, credentials.code);
+        } catch (const db::Error& e) {
+            failure = error_from_db(e);
+            log_failure("login", *failure, e.what());
+        }
+        auto& io = self->ctx_.io;
+        // The session moves on to the loop's thread: it must never be released on a worker's.
+        asio::post(io, [self = std::move(self), credentials = std::move(credentials),
+                                   stored = std::move(stored), failure = std::move(failure)]() mutable {
+            if (!failure) return self->check_password(std::move(credentials), std::move(stored));
+            const bool unavailable = failure->code() == code::database_unavailable;
+            self->send_error(unavailable ? 503 : 200, failure->code(), failure->what());
+        });
+    });
+    if (!taken) {
+        response_.set(http::field::retry_after, "1");
+        send_error(503, code::overloaded, overloaded_text);
+    }
+}
+
+void HttpSession::check_password(Credentials credentials, std::optional<StoredOperator> stored) {
+    // A credential verified lately goes on working whatever guesses others make meanwhile.
+    if (stored && ctx_.credentials.knows(credentials, *stored)) return authorized(*stored);
+    if (const auto wait = ctx_.throttle.wait_before(address_, credentials.code,
+                                                    LoginThrottle::Clock::now())) {
+        response_.set(http::field::retry_after, seconds_text(*wait));
+        return send_error(429, code::too_many_attempts,
+                          "Muitas tentativas com senha inválida. Tente novamente em " +
+                              seconds_text(*wait) + " segundos.");
+    }
+    // Workstations starting together with one login wait for one check instead of each
+    // paying for its own.
+    const auto key = ctx_.credentials.digest(credentials);
+    auto& waiting = ctx_.checks_in_flight[key];
+    const bool first = waiting.empty();
+    waiting.push_back([self = shared_from_this(), credentials, stored](bool ok) {
+        self->password_checked(ok, credentials, stored);
+    });
+    if (!first) return;
+    const bool taken = post(ctx_.hash_work, [&ctx = ctx_, key, password = credentials.password, stored] {
+        const bool ok = db::verify_stored_password(stored ? &stored->hash : nullptr, password);
+        asio::post(ctx.io, [&ctx, key, ok] {
+            const auto it = ctx.checks_in_flight.find(key);
+            auto waiting = std::move(it->second);
+            ctx.checks_in_flight.erase(it);
+            for (auto& done : waiting) done(ok);
+        });
+    });
+    if (!taken) {
+        ctx_.checks_in_flight.erase(key);
+        response_.set(http::field::retry_after, "1");
+        send_error(503, code::overloaded, overloaded_text);
+    }
+}
+
+void HttpSession::password_checked(bool ok, const Credentials& credentials,
+                                   const std::optional<StoredOperator>& stored) {
+    if (!ok) {
+        ctx_.throttle.failed(address_, credentials.code, LoginThrottle::Clock::now());
+        return send_empty(401, !parser_->is_done());
+    }
+    ctx_.throttle.succeeded(address_, credentials.code);
+    ctx_.credentials.remember(credentials, *stored);
+    authorized(*stored);
+}
+
+void HttpSession::authorized(const StoredOperator& stored) {
+    operator_code_ = stored.code;
+    if (parser_->is_done()) return run_call();
+    if (!beast::iequals(parser_->get()[http::field::expect], "100-continue")) return read_body();
+    static const std::string go_on = "HTTP/1.1 100 Continue\r\n\r\n";
+    asio::async_write(stream_, asio::buffer(go_on),
+                      [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                          if (ec) return self->close();
+                          self->read_body();
+                      });
+}
+
+void HttpSession::read_body() {
+    // Still under the deadline set when the head began.
+    http::async_read(stream_, buffer_, *parser_,
+                     [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                         if (ec == http::error::body_limit)
+                             return self->send_error(413, code::invalid_request,
+                                                     "A requisição excede o tamanho máximo aceito.");
+                         if (ec == beast::error::timeout || ec == http::error::end_of_stream ||
+                             ec == asio::error::eof || ec == asio::error::connection_reset ||
+                             ec == asio::error::operation_aborted)
+                             return self->close();
+                         if (ec) return self->send_error(400, code::invalid_request,
+                                                         "Requisição HTTP malformada.");
+                         self->run_call();
+                     });
+}
+
+void HttpSession::run_call() {
+    hung_up_ = std::make_shared<std::atomic<bool>>(false);
+    watch_for_hang_up();
+    auto self = shared_from_this();
+    const bool taken = post(ctx_.db_work, [self, body = std::move(parser_->get().body()),
+                                           code = operator_code_, hung_up = hung_up_]() mutable {
+        // A client that gave up while its call waited is not served: nothing of it is applied.
+        if (*hung_up) {
+            auto& io = self->ctx_.io;
+            asio::post(io, [self = std::move(self)] { self->close(); });
+            return;
+        }
+        nlohmann::json reply;
+        try {
+            auto conn = self->ctx_.pool.acquire();
+            reply = handle_request(body, CallContext(*conn, code));
+        } catch (const db::Error& e) {
+            const RpcError shown = error_from_db(e);
+            log_failure("call", shown, e.what());
+            reply = error_reply(nullptr, shown.code(), shown.what());
+        }
+        const bool unavailable = reply.contains("error") &&
+                                 reply["error"].value("code", 0) == code::database_unavailable;
+        auto& io = self->ctx_.io;
+        asio::post(io, [self = std::move(self), text = reply_text(reply), unavailable] {
+            self->send_json(unavailable ? 503 : 200, text, false);
+        });
+    });
+    if (!taken) {
+        response_.set(http::field::retry_after, "1");
+        send_error(503, code::overloaded, overloaded_text);
+    }
+}
+
+void HttpSession::watch_for_hang_up() {
+    stream_.socket().async_wait(tcp::socket::wait_read,
+                                [self = shared_from_this(), hung_up = hung_up_](beast::error_code ec) {
+        if (ec) return;  // the reply came first
+        char byte;
+        const auto n = ::recv(self->stream_.socket().native_handle(), &byte, 1,
+                              MSG_PEEK | MSG_DONTWAIT);
+        // Bytes waiting are the next request, read after this reply; nothing means hung up.
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) *hung_up = true;
+    });
+}
+
+void HttpSession::send_json(unsigned status, const std::string& body, bool close) {
+    response_.result(status);
+    response_.set(http::field::content_type, json_type);
+    response_.body() = body;
+    write_response(close);
+}
+
+void HttpSession::send_error(unsigned status, int rpc_code, const std::string& message, bool close) {
+    send_json(status, reply_text(error_reply(nullptr, rpc_code, message)), close);
+}
+
+void HttpSession::send_empty(unsigned status, bool close) {
+    response_.result(status);
+    if (status == 401) response_.set(http::field::www_authenticate, "Basic realm=\"flx-appserver\"");
+    write_response(close);
+}
+
+void HttpSession::write_response(bool close) {
+    beast::error_code ignored;
+    stream_.socket().cancel(ignored);  // the hang-up watch, when one is waiting
+    const bool keep_alive = !close && !ctx_.stopping && parser_ && parser_->is_header_done() &&
+                            parser_->get().keep_alive();
+    response_.version(11);
+    response_.keep_alive(keep_alive);
+    response_.prepare_payload();
+    stream_.expires_after(write_timeout);
+    http::async_write(stream_, response_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+        self->on_written(ec);
+    });
+}
+
+void HttpSession::on_written(beast::error_code ec) {
+    const bool keep_alive = !ec && response_.keep_alive();
+    finish_call();
+    if (!keep_alive && !ec && parser_ && !parser_->is_done()) return discard_then_close();
+    if (!keep_alive) return close();
+    parser_.reset();
+    await_request();
+}
+
+void HttpSession::discard_then_close() {
+    // The client may still be sending the body refused: closing now would reset the connection
+    // and lose the reply before it is read. Reading on for a bounded while lets it arrive.
+    beast::error_code ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    stream_.expires_after(discard_time);
+    discard_rest(0);
+}
+
+void HttpSession::discard_rest(std::size_t discarded) {
+    if (discarded > max_discarded_bytes) return close();
+    buffer_.clear();
+    stream_.async_read_some(buffer_.prepare(max_buffered_bytes),
+                            [self = shared_from_this(), discarded](beast::error_code ec, std::size_t n) {
+                                if (ec) return self->close();
+                                self->discard_rest(discarded + n);
+                            });
+}
+
+void HttpSession::finish_call() {
+    if (phase_ != Phase::in_call) return;
+    phase_ = Phase::idle;
+    ctx_.call_finished();
+}
+
+void HttpSession::close() {
+    finish_call();
+    beast::error_code ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+    stream_.socket().close(ignored);
+}
+
+}  // namespace appserver

@@ -1,0 +1,109 @@
+// One client connection on the event loop: reads each request's head, refuses what it must
+// before reading any body (limits, strict HTTP, credentials), then the body, has the call run
+// on a worker, and writes the reply. Requests on one connection are answered in their order.
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include "appserver/Auth.h"
+#include "appserver/LoginThrottle.h"
+#include "appserver/Server.h"
+#include "appserver/WorkQueue.h"
+#include "db/Pool.h"
+
+namespace appserver {
+
+class HttpSession;
+
+// What every connection shares. Touched on the event loop's thread only, but for the queues.
+struct ServingContext {
+    ServingContext(const ServerOptions& o, boost::asio::io_context& i, db::Pool& p, WorkQueue& db,
+                   WorkQueue& hash)
+        : options(o), io(i), pool(p), db_work(db), hash_work(hash) {}
+
+    const ServerOptions& options;
+    boost::asio::io_context& io;
+    db::Pool& pool;
+    WorkQueue& db_work;
+    WorkQueue& hash_work;
+    CredentialMemory credentials;
+    LoginThrottle throttle;
+    bool stopping = false;
+    std::size_t calls_under_way = 0;
+    std::function<void()> on_drained;  // once stopping and no call is under way
+    std::size_t connections = 0;
+    std::map<std::string, std::size_t> connections_by_address;
+    std::set<HttpSession*> sessions;
+    // Password checks running, with what waits for each one's answer.
+    std::map<CredentialMemory::Digest, std::vector<std::function<void(bool)>>> checks_in_flight;
+
+    void call_finished();
+};
+
+class HttpSession : public std::enable_shared_from_this<HttpSession> {
+public:
+    HttpSession(boost::asio::ip::tcp::socket socket, ServingContext& ctx, std::string address);
+    ~HttpSession();
+    HttpSession(const HttpSession&) = delete;
+    HttpSession& operator=(const HttpSession&) = delete;
+
+    void start();
+    // Answers 503 and closes: too many connections.
+    void refuse_connection();
+    // At a stop: closes the connection unless a call of it is under way.
+    void close_unless_in_call();
+
+private:
+    using Parser = boost::beast::http::request_parser<boost::beast::http::string_body>;
+    enum class Phase { idle, reading_head, in_call };
+
+    void await_request();
+    void read_head();
+    void on_head(boost::beast::error_code ec);
+    // Answers a request whose head breaks a rule or asks for no call; true when it did.
+    bool refuse_by_head();
+    void find_operator_then_check(Credentials credentials);
+    void check_password(Credentials credentials, std::optional<StoredOperator> stored);
+    void password_checked(bool ok, const Credentials& credentials,
+                          const std::optional<StoredOperator>& stored);
+    void authorized(const StoredOperator& stored);
+    void read_body();
+    void run_call();
+    void watch_for_hang_up();
+    // Posts a job to a queue with the event loop kept running for its answer; false when the
+    // queue is full (the caller answers 503).
+    bool post(WorkQueue& queue, std::function<void()> job);
+    void send_json(unsigned status, const std::string& body, bool close);
+    void send_error(unsigned status, int rpc_code, const std::string& message, bool close = true);
+    void send_empty(unsigned status, bool close);
+    void write_response(bool close);
+    void on_written(boost::beast::error_code ec);
+    void discard_then_close();
+    void discard_rest(std::size_t discarded);
+    void finish_call();
+    void close();
+
+    boost::beast::tcp_stream stream_;
+    ServingContext& ctx_;
+    const std::string address_;
+    boost::beast::flat_buffer buffer_;
+    std::optional<Parser> parser_;
+    boost::beast::http::response<boost::beast::http::string_body> response_;
+    Phase phase_ = Phase::idle;
+    std::string operator_code_;
+    std::shared_ptr<std::atomic<bool>> hung_up_;
+};
+
+}  // namespace appserver

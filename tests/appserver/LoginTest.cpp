@@ -1,0 +1,84 @@
+// The login of every call: codes whatever their letter case, codes no operator can have, wrong
+// passwords slowed down without delaying operators already in, and a changed password or a
+// removed operator taking effect at the very next call.
+#include <gtest/gtest.h>
+#include <thread>
+#include "db/Operators.h"
+#include "tests/appserver/AppServerFixture.h"
+#include "tests/appserver/RawHttp.h"
+
+namespace flx_test {
+namespace {
+
+class Login : public AppServerTest {
+protected:
+    Reply month_count(const std::string& user, const std::string& password, const std::string& company = "01") {
+        return call("GetDataMes", {"C001", company, ole::jun05}, user, password);
+    }
+    int status_for_code(const std::string& code, const std::string& password) {
+        RawConnection raw(port());
+        raw.send(rpc_post(R"({"jsonrpc":"2.0","id":1,"method":"GetDataMes","params":["C001","01",46178]})",
+                          basic_auth_line(code, password)));
+        const auto got = statuses(raw.read_replies(1));
+        return got.empty() ? 0 : got.front();
+    }
+};
+
+TEST_P(Login, TheCodeMatchesWhateverItsLetterCase) {
+    for (const std::string code : {"ana", "ANA", "Ana"}) {
+        const Reply r = month_count(code, ana_password, "02");
+        EXPECT_TRUE(r.ok()) << code << ": " << r.body;
+    }
+    EXPECT_EQ(month_count("RUI", rui_password, "02").error_code(), -32003);
+}
+
+TEST_P(Login, ACodeNoOperatorCanHaveIsRefused) {
+    EXPECT_EQ(status_for_code(std::string("ana\0", 4), ana_password), 401);
+    EXPECT_EQ(status_for_code(std::string("ana\0x", 5), ana_password), 401);
+    EXPECT_EQ(status_for_code("ana\x01", ana_password), 401);
+    EXPECT_EQ(status_for_code("ana\n", ana_password), 401);
+    EXPECT_EQ(status_for_code(std::string(21, 'a'), ana_password), 401);
+    EXPECT_EQ(status_for_code("", ana_password), 401);
+    EXPECT_EQ(status_for_code("ana", ana_password), 200);
+}
+
+TEST_P(Login, WrongPasswordsAreSlowedWithoutDelayingOperatorsAlreadyIn) {
+    ASSERT_TRUE(month_count("ana", ana_password).ok());
+    int refused = 0, slowed = 0;
+    std::string retry_after;
+    for (int i = 0; i < 12; ++i) {
+        const Reply r = month_count("rui", "not-the-password");
+        if (r.status == 401) ++refused;
+        if (r.status == 429) {
+            ++slowed;
+            EXPECT_EQ(r.error_code(), -32008) << r.body;
+        }
+        // Meanwhile the operator already in goes on working.
+        EXPECT_TRUE(month_count("ana", ana_password).ok());
+    }
+    EXPECT_EQ(refused, 5);
+    EXPECT_EQ(slowed, 7);
+    // Even the right password waits out the delay from that address; then it is taken again.
+    EXPECT_EQ(month_count("rui", rui_password).status, 429);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    EXPECT_TRUE(month_count("rui", rui_password).ok());
+}
+
+TEST_P(Login, AChangedPasswordOrARemovedOperatorTakesEffectAtTheNextCall) {
+    ASSERT_TRUE(month_count("ana", ana_password).ok());
+    ASSERT_TRUE(month_count("rui", rui_password).ok());
+    const std::string new_password = "ana-N0va#senha";
+    conn().execute("UPDATE OPERADOR SET DSSENHAHASH = :H WHERE CDOPERADOR = 'ana'",
+                   {{"H", db::hash_password(new_password)}});
+    EXPECT_EQ(month_count("ana", ana_password).status, 401);
+    EXPECT_TRUE(month_count("ana", new_password).ok());
+
+    conn().execute("DELETE FROM OPEREMPRESA WHERE CDOPERADOR = 'rui'");
+    conn().execute("DELETE FROM OPERADOR WHERE CDOPERADOR = 'rui'");
+    EXPECT_EQ(month_count("rui", rui_password).status, 401);
+}
+
+FLX_INSTANTIATE_BACKENDS(Login);
+
+}  // namespace
+}  // namespace flx_test
