@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "vcl/Clipboard.h"
 #include "vcl/controls/Utf8.h"
 
 namespace vcl {
@@ -61,7 +62,40 @@ void Edit::SetSelText(const std::string& inserted) {
     ReplaceText(utf8::Encode(result), selStart_ + static_cast<int>(insert.size()));
 }
 
+void Edit::CopyToClipboard() {
+    if (selLength_ > 0) Clipboard().SetText(SelText());
+}
+
+void Edit::CutToClipboard() {
+    if (readOnly_ || selLength_ == 0) return;
+    CopyToClipboard();
+    DeleteSelection();
+}
+
+void Edit::PasteFromClipboard() {
+    if (readOnly_) return;
+    // One line: what follows a line break stays out, as a single-line edit shows it.
+    std::string text = Clipboard().Text();
+    text = text.substr(0, text.find_first_of("\r\n"));
+    InsertPasted(text);
+}
+
+bool Edit::ClipboardKey(Word key, ShiftState shift) {
+    const bool ctrl = shift == ShiftState{ssCtrl};
+    const bool onlyShift = shift == ShiftState{ssShift};
+    if (ctrl && key == 'A') SelectAll();
+    else if ((ctrl && key == 'C') || (ctrl && key == VK_INSERT)) CopyToClipboard();
+    else if ((ctrl && key == 'X') || (onlyShift && key == VK_DELETE)) CutToClipboard();
+    else if ((ctrl && key == 'V') || (onlyShift && key == VK_INSERT)) PasteFromClipboard();
+    else return false;
+    return true;
+}
+
 void Edit::KeyDown(Word& key, ShiftState shift) {
+    if (ClipboardKey(key, shift)) {
+        key = 0;
+        return;
+    }
     const int total = TextLength();
     switch (key) {
         case VK_DELETE:

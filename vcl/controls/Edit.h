@@ -32,6 +32,11 @@ public:
     // Replaces the selection with `text`, as typing or pasting does (read-only and length
     // limits apply); the cursor ends after it.
     void SetSelText(const std::string& text);
+    // The clipboard commands, also on Ctrl+C, Ctrl+X, Ctrl+V (and Ctrl+Insert, Shift+Delete,
+    // Shift+Insert); Ctrl+A selects all. Read-only edits copy only.
+    void CopyToClipboard();
+    void CutToClipboard();
+    void PasteFromClipboard();
 
     bool FocusOnClick() const override { return true; }
 
@@ -43,6 +48,11 @@ protected:
     void DoEnter() override;
     void TextChanged() override;
     void SetSelection(int start, int length);
+    // Handles the clipboard and select-all keys; false for any other key.
+    bool ClipboardKey(Word key, ShiftState shift);
+    // Removes the selection and inserts pasted text in its place (a masked edit keeps its mask).
+    virtual void DeleteSelection() { SetSelText(""); }
+    virtual void InsertPasted(const std::string& text) { SetSelText(text); }
     // Shows a new text with the cursor at `cursor` and nothing selected.
     void ReplaceText(const std::string& text, int cursor);
     int TextLength() const;

@@ -27,7 +27,25 @@ bool MaskEdit::IsBlank() const { return IsMasked() ? mask_.IsUnfilled(WindowText
 
 void MaskEdit::Apply(const vcl::EditMask::Edit& edit) { ReplaceText(edit.text, edit.cursor); }
 
+void MaskEdit::DeleteSelection() {
+    if (!IsMasked()) return Edit::DeleteSelection();
+    if (SelLength() > 0) Apply(mask_.Delete(WindowText(), SelStart(), SelLength()));
+}
+
+void MaskEdit::InsertPasted(const std::string& text) {
+    if (!IsMasked()) return Edit::InsertPasted(text);
+    vcl::EditMask::Edit now{WindowText(), SelStart()};
+    if (SelLength() > 0) now = mask_.Delete(WindowText(), SelStart(), SelLength());
+    for (const char32_t ch : utf8::Decode(text))
+        if (const auto typed = mask_.Type(now.text, now.cursor, utf8::Encode(ch))) now = *typed;
+    Apply(now);
+}
+
 void MaskEdit::KeyDown(Word& key, ShiftState shift) {
+    if (ClipboardKey(key, shift)) {
+        key = 0;
+        return;
+    }
     if (!IsMasked() || key != VK_DELETE) {
         Edit::KeyDown(key, shift);
         return;

@@ -28,6 +28,9 @@ public:
 protected:
     void KeyDown(Word& key, ShiftState shift) override;
     void KeyPress(char32_t& key) override;
+    void DeleteSelection() override;
+    // Types the text's characters one by one: what the mask refuses is left out.
+    void InsertPasted(const std::string& text) override;
 
 private:
     void Apply(const vcl::EditMask::Edit& edit);

@@ -7,11 +7,13 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QClipboard>
 #include <QTimer>
 #include <memory>
 #include <vector>
 
 #include "vcl/Application.h"
+#include "vcl/Clipboard.h"
 #include "vcl/controls/Form.h"
 #include "vcl/controls/Utf8.h"
 #include "vcl/qt/FormPeer.h"
@@ -100,6 +102,13 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
+// The system's clipboard, as text.
+class QtClipboard : public vcl::IClipboard {
+public:
+    std::string Text() const override { return QGuiApplication::clipboard()->text().toStdString(); }
+    void SetText(const std::string& text) override { QGuiApplication::clipboard()->setText(QString::fromStdString(text)); }
+};
+
 bool IsOwnedForm(vcl::Component& component) {
     auto* form = dynamic_cast<vcl::Form*>(&component);
     return form != nullptr;
@@ -167,6 +176,7 @@ void Install() {
     }
     InstallQtDialogs();
     InstallQtPrinting();
+    vcl::SetClipboard(std::make_shared<QtClipboard>());
     vcl::Application().SetModalLoop(RunModal);
 }
 

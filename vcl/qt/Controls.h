@@ -124,6 +124,7 @@ private:
     vcl::Edit* TheEdit() const { return static_cast<vcl::Edit*>(Control()); }
     void Step(vcl::Word key);
     void TakeSelection();
+    void ShowMenu(const QPoint& globalPosition);
     QLineEdit* line_;
     bool applying_ = false;
 };

@@ -1,8 +1,10 @@
 // Edits: the line shows the model's text and selection; a mouse click or drag places the model's
-// cursor; the optional arrows step the value as Up and Down would.
+// cursor; the context menu runs the model's clipboard commands; the optional arrows step the
+// value as Up and Down would. Positions cross as characters to the model, UTF-16 units to Qt.
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "vcl/Application.h"
@@ -10,6 +12,7 @@
 #include "vcl/qt/Backend.h"
 #include "vcl/qt/Controls.h"
 #include "vcl/qt/Looks.h"
+#include "vcl/qt/TextPositions.h"
 
 namespace vcl::qt {
 
@@ -19,7 +22,7 @@ EditPeer::EditPeer(vcl::Edit& edit, ContainerPeer* parent, bool upDown)
     Widget()->setObjectName(QString::fromStdString(edit.Name()) + "Box");
     // Only the model changes the text: Qt's own editing, pasting and input methods stay out.
     line_->setFocusPolicy(Qt::ClickFocus);
-    line_->setContextMenuPolicy(Qt::NoContextMenu);
+    line_->setContextMenuPolicy(Qt::DefaultContextMenu);
     line_->setAcceptDrops(false);
     line_->setAttribute(Qt::WA_InputMethodEnabled, false);
     line_->installEventFilter(this);
@@ -65,10 +68,11 @@ void EditPeer::ApplyText() {
     applying_ = true;
     if (line_->text() != text) line_->setText(text);
     line_->setReadOnly(edit->ReadOnly());
+    const int start = Utf16Position(text, edit->SelStart());
     if (edit->SelLength() > 0)
-        line_->setSelection(edit->SelStart(), edit->SelLength());
+        line_->setSelection(start, Utf16Position(text, edit->SelStart() + edit->SelLength()) - start);
     else
-        line_->setCursorPosition(edit->SelStart());
+        line_->setCursorPosition(start);
     applying_ = false;
 }
 
@@ -80,14 +84,40 @@ void EditPeer::ApplyAppearance() {
 // A disabled edit keeps its colour; its text is greyed, as the desktop shows it.
 void EditPeer::ApplyEnabled() { Widget()->setEnabled(TheEdit()->Enabled()); }
 
-// The selection the user made with the mouse becomes the model's, once Qt has placed it.
+// The selection the user made with the mouse becomes the model's at once, so that keys typed
+// right after the click go where it was made.
 void EditPeer::TakeSelection() {
     vcl::Edit* edit = TheEdit();
     if (!edit || !edit->Focused() || applying_) return;
+    const QString text = line_->text();
     const int start = line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
-    const int length = line_->hasSelectedText() ? static_cast<int>(line_->selectedText().size()) : 0;
-    edit->SetSelStart(start);
-    edit->SetSelLength(length);
+    const int end = line_->hasSelectedText() ? line_->selectionEnd() : start;
+    edit->SetSelStart(CharacterPosition(text, start));
+    edit->SetSelLength(CharacterPosition(text, end) - CharacterPosition(text, start));
+}
+
+// Cut, copy, paste and select-all of the model, enabled as they would act.
+void EditPeer::ShowMenu(const QPoint& globalPosition) {
+    vcl::Edit* edit = TheEdit();
+    if (!edit) return;
+    const bool selection = edit->SelLength() > 0;
+    const bool writable = !edit->ReadOnly() && edit->Enabled();
+    QMenu menu(line_);
+    menu.setObjectName(line_->objectName() + "Menu");
+    const auto add = [&](const char* caption, const char* keys, bool enabled, void (vcl::Edit::*command)()) {
+        QAction* action = menu.addAction(QString::fromUtf8(caption));
+        action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
+        action->setEnabled(enabled);
+        QObject::connect(action, &QAction::triggered, this, [this, command] {
+            if (vcl::Edit* e = TheEdit()) UserAction([e, command] { (e->*command)(); });
+        });
+    };
+    add("Recor&tar", "Ctrl+X", selection && writable, &vcl::Edit::CutToClipboard);
+    add("&Copiar", "Ctrl+C", selection, &vcl::Edit::CopyToClipboard);
+    add("C&olar", "Ctrl+V", writable, &vcl::Edit::PasteFromClipboard);
+    menu.addSeparator();
+    add("Selecionar &tudo", "Ctrl+A", !line_->text().isEmpty(), &vcl::Edit::SelectAll);
+    menu.exec(globalPosition);
 }
 
 bool EditPeer::eventFilter(QObject* watched, QEvent* event) {
@@ -99,8 +129,12 @@ bool EditPeer::eventFilter(QObject* watched, QEvent* event) {
             if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) return true;
             return false;
         case QEvent::MouseButtonRelease:
-            QTimer::singleShot(0, this, [this] { TakeSelection(); });
-            return false;
+            line_->event(event);  // Qt places its cursor first
+            TakeSelection();
+            return true;
+        case QEvent::ContextMenu:
+            ShowMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
         case QEvent::Drop:
         case QEvent::DragEnter:
         case QEvent::InputMethod: return true;

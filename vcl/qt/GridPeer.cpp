@@ -13,6 +13,7 @@
 #include "vcl/data/Field.h"
 #include "vcl/qt/Backend.h"
 #include "vcl/qt/Looks.h"
+#include "vcl/qt/TextPositions.h"
 #include "vcl/qt/MenuPeer.h"
 
 namespace vcl::qt {
@@ -169,7 +170,7 @@ void GridWidget::paintEvent(QPaintEvent*) {
                 p.fillRect(cell, QColor(255, 255, 255));
                 p.setPen(Qt::black);
                 p.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter, text);
-                const int caret = textArea.left() + p.fontMetrics().horizontalAdvance(text.left(grid->Editor().Cursor()));
+                const int caret = textArea.left() + p.fontMetrics().horizontalAdvance(text.left(Utf16Position(text, grid->Editor().Cursor())));
                 p.drawLine(caret, cell.top() + Scaled(2), caret, cell.bottom() - Scaled(2));
             } else {
                 if (selected) p.fillRect(cell, ToQColor(clHighlight));
