@@ -18,10 +18,15 @@
 #include <thread>
 #include <vector>
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include "db/Operators.h"
+#include "tests/appserver/RawHttp.h"
 #include "tests/support/TestDb.h"
 #include "tools/process/AppServerProcess.h"
 
@@ -58,6 +63,26 @@ void Seed(db::Connection& conn) {
     db::add_operator(conn, "soak", "Soak", kPassword);
     db::add_operator(conn, "intruso", "Intruso", kPassword);
     for (int c = 0; c < kClients; ++c) db::grant(conn, "soak", Company(c));
+}
+
+// One request written from a given loopback address; the reply's status, or -1.
+int PostFrom(const char* address, int port, const std::string& request) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return -1;
+    sockaddr_in from{}, to{};
+    from.sin_family = to.sin_family = AF_INET;
+    inet_pton(AF_INET, address, &from.sin_addr);
+    inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    to.sin_port = htons(static_cast<std::uint16_t>(port));
+    int status = -1;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0 &&
+        connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0 &&
+        send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+        char head[64] = {};
+        if (recv(fd, head, sizeof head - 1, 0) > 12 && std::sscanf(head, "HTTP/1.1 %d", &status) != 1) status = -1;
+    }
+    close(fd);
+    return status;
 }
 
 long ResidentKiB(pid_t pid) {
@@ -154,6 +179,18 @@ private:
         return &it->first;
     }
 
+    // How many stored entries match; they are forgotten when `erase`.
+    template <class Match>
+    long EraseIf(Match match, bool erase) {
+        long count = 0;
+        for (auto it = stored_.begin(); it != stored_.end();) {
+            const bool hit = match(it->first);
+            count += hit;
+            it = hit && erase ? stored_.erase(it) : std::next(it);
+        }
+        return count;
+    }
+
     void Step(int port) {
         json result;
         const int kind = Pick(20);
@@ -161,26 +198,25 @@ private:
             const Key key{Pick(kCustomers), 1 + Pick(30)};
             if (stored_.contains(key)) return;
             const long cents = SomeCents();
-            ExpectApplied("insert", Call("SetClienteData", {ChangeSet({{"op", "insert"}, {"new", Row(key, cents)}})}, &result),
-                          result, 1);
-            stored_[key] = cents;
+            const int code = Call("SetClienteData", {ChangeSet({{"op", "insert"}, {"new", Row(key, cents)}})}, &result);
+            ExpectApplied("insert", code, result, 1);
+            if (code == 0) stored_[key] = cents;
         } else if (kind < 7) {  // change one, by either view's table
             const Key* key = SomeStored();
             if (!key) return;
             const long cents = SomeCents();
             const char* method = kind == 5 ? "SetClienteData" : "SetDataCliente";
-            ExpectApplied("update",
-                          Call(method, {ChangeSet({{"op", "update"}, {"old", Row(*key, stored_[*key])}, {"new", Row(*key, cents)}})},
-                               &result),
-                          result, 1);
-            stored_[*key] = cents;
+            const int code =
+                Call(method, {ChangeSet({{"op", "update"}, {"old", Row(*key, stored_[*key])}, {"new", Row(*key, cents)}})}, &result);
+            ExpectApplied("update", code, result, 1);
+            if (code == 0) stored_[*key] = cents;
         } else if (kind == 7) {  // delete one
             const Key* key = SomeStored();
             if (!key) return;
             const Key gone = *key;
-            ExpectApplied("delete", Call("SetDataCliente", {ChangeSet({{"op", "delete"}, {"old", Row(gone, stored_[gone])}})}, &result),
-                          result, 1);
-            stored_.erase(gone);
+            const int code = Call("SetDataCliente", {ChangeSet({{"op", "delete"}, {"old", Row(gone, stored_[gone])}})}, &result);
+            ExpectApplied("delete", code, result, 1);
+            if (code == 0) stored_.erase(gone);
         } else if (kind == 8) {  // a stale update: the conflict, nothing changed
             const Key* key = SomeStored();
             if (!key) return;
@@ -196,29 +232,14 @@ private:
                        -32001);
         } else if (kind == 10 && Pick(4) == 0) {  // the whole of a customer in the month
             const int customer = Pick(kCustomers);
-            long count = 0;
-            for (auto it = stored_.begin(); it != stored_.end();) {
-                if (it->first.first == customer) {
-                    ++count;
-                    it = stored_.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-            ExpectApplied("whole client", Call("DeletaDataCliente", {company_, Customer(customer), kJune1, kJune30}, &result), result,
-                          count);
+            const auto ofCustomer = [customer](const Key& key) { return key.first == customer; };
+            const int code = Call("DeletaDataCliente", {company_, Customer(customer), kJune1, kJune30}, &result);
+            ExpectApplied("whole client", code, result, EraseIf(ofCustomer, code == 0));
         } else if (kind == 11 && Pick(4) == 0) {  // the whole of a date
             const int day = 1 + Pick(30);
-            long count = 0;
-            for (auto it = stored_.begin(); it != stored_.end();) {
-                if (it->first.second == day) {
-                    ++count;
-                    it = stored_.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-            ExpectApplied("whole date", Call("DeletaClienteData", {company_, kJune1 + day - 1}, &result), result, count);
+            const auto ofDay = [day](const Key& key) { return key.second == day; };
+            const int code = Call("DeletaClienteData", {company_, kJune1 + day - 1}, &result);
+            ExpectApplied("whole date", code, result, EraseIf(ofDay, code == 0));
         } else if (kind == 12) {
             Expect("not granted", Call("GetDataData", {"99", kJune1, kJune30}), -32003);
         } else if (kind == 13 && Pick(10) == 0) {
@@ -270,16 +291,16 @@ private:
         }
     }
 
+    // From 127.0.0.2: the server slows down an address that keeps guessing, and the honest
+    // clients here all come from 127.0.0.1.
     void WrongPassword(int port) {
-        httplib::Client intruder("127.0.0.1", port);
-        intruder.set_basic_auth("intruso", "senha-errada");
         const json request = {{"jsonrpc", "2.0"}, {"id", 1}, {"method", "GetDataData"}, {"params", {company_, kJune1, kJune30}}};
         ++tally_.calls;
-        const auto res = intruder.Post(kPath, request.dump(), "application/json");
-        // Refused, and after a few in a row the server makes the guesser wait (429).
-        tally_.Count(res && res->status == 429 ? "wrong password, throttled" : "wrong password");
-        if (!res || (res->status != 401 && res->status != 429))
-            tally_.Problem(company_ + " wrong password: " + (res ? "HTTP " + std::to_string(res->status) : std::string("no reply")));
+        const int status = PostFrom("127.0.0.2", port, flx_test::rpc_post(request.dump(), flx_test::basic_auth_line("intruso", "senha-errada")));
+        // Refused, and after a few in a row the guesser is made to wait (429).
+        tally_.Count(status == 429 ? "wrong password, throttled" : "wrong password");
+        if (status != 401 && status != 429)
+            tally_.Problem(company_ + " wrong password: HTTP " + std::to_string(status));
     }
 
     std::string company_;
