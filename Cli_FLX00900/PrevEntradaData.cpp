@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Cli_FLX00900/PrevEntrada.h"
-#include "db/ReferenceQueries.h"
+#include "services/ReferenceQueries.h"
 #include "services/Dates.h"
 #include "services/Text.h"
 #include "vcl/MaskText.h"
@@ -120,13 +120,13 @@ void TfrmPrevEntrada::PublishData() {
 }
 
 void TfrmPrevEntrada::BuildQueries() {
-    SetLines(qryEmpresa, db::reference_sql::qryEmpresa);
+    SetLines(qryEmpresa, services::reference_sql::qryEmpresa);
     qryEmpresaCDEMPRESA = &Required(TextField(qryEmpresa, "CDEMPRESA", 2, "Código"));
     qryEmpresaNMEMPRESA = &TextField(qryEmpresa, "NMEMPRESA", 40, "Nome");
     qryEmpresa.DataSource = &dtsEmpresa;
     dtsEmpresa.SetDataSet(&qryEmpresa);
 
-    SetLines(qryCliente, db::reference_sql::qryCliente);
+    SetLines(qryCliente, services::reference_sql::qryCliente);
     qryClienteNRINSJURCLIE = &Required(TextField(qryCliente, "NRINSJURCLIE", 20, "Inscrição"));
     qryClienteNMRAZSOCCLIE = &Required(TextField(qryCliente, "NMRAZSOCCLIE", 50, "Razão Social"));
     qryClienteCDCLIENTE = &Hidden(Required(TextField(qryCliente, "CDCLIENTE", 21, "Código")));
@@ -134,7 +134,7 @@ void TfrmPrevEntrada::BuildQueries() {
     qryCliente.DataSource = &dtsCliente;
     dtsCliente.SetDataSet(&qryCliente);
 
-    SetLines(qryClienteAux, db::reference_sql::qryClienteAux);
+    SetLines(qryClienteAux, services::reference_sql::qryClienteAux);
     qryClienteAuxNRINSJURCLIE = &TextField(qryClienteAux, "NRINSJURCLIE", 20);
     qryClienteAuxNMRAZSOCCLIE = &TextField(qryClienteAux, "NMRAZSOCCLIE", 50);
     qryClienteAuxCDCLIENTE = &TextField(qryClienteAux, "CDCLIENTE", 21);

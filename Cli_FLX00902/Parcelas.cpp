@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "db/ReferenceQueries.h"
+#include "services/ReferenceQueries.h"
 #include "services/Rounding.h"
 #include "services/Text.h"
 #include "services/net/CheckResultServ.h"
@@ -140,7 +140,7 @@ void TfrmParcelas::Build() {
         c->SetTabOrder(order++);
     }
 
-    for (const std::string& line : db::reference_sql::qryCliente) qryCliente.SQL.Add(line);
+    for (const std::string& line : services::reference_sql::qryCliente) qryCliente.SQL.Add(line);
     TextField(qryCliente, "NRINSJURCLIE", 20, "Inscrição").OnGetText = [this](vcl::Field&, std::string& t, bool) {
         t = vcl::FormatMaskText(services::PictPess(qryCliente.FieldByName("IDTPIJURCLIE").AsString()),
                                 qryCliente.FieldByName("NRINSJURCLIE").AsString());
@@ -150,7 +150,7 @@ void TfrmParcelas::Build() {
     TextField(qryCliente, "IDTPIJURCLIE", 1, "").SetVisible(false);
     qryCliente.DataSource = &dtsCliente;
     dtsCliente.SetDataSet(&qryCliente);
-    for (const std::string& line : db::reference_sql::qryClienteAux) qryClienteAux.SQL.Add(line);
+    for (const std::string& line : services::reference_sql::qryClienteAux) qryClienteAux.SQL.Add(line);
     for (const char* name : {"NRINSJURCLIE", "NMRAZSOCCLIE", "CDCLIENTE", "IDTPIJURCLIE"})
         TextField(qryClienteAux, name, 50, "");
 

@@ -1,7 +1,7 @@
 // The overview's form description: command bar, filter, chart, the month and client grids, its
 // tables and reference query, its messages, and the binding of its events.
 #include "Cli_FLX00902/ResumoPrev.h"
-#include "db/ReferenceQueries.h"
+#include "services/ReferenceQueries.h"
 #include "services/Text.h"
 #include "services/access/OperatorAccess.h"
 #include "services/forms/CommandBar.h"
@@ -124,7 +124,7 @@ void TfrmResumoPrev::BuildData() {
     datas.SetDisplayLabel("Datas");
     datas.SetDisplayFormat("0");
 
-    for (const std::string& line : db::reference_sql::qryEmpresa) qryEmpresa.SQL.Add(line);
+    for (const std::string& line : services::reference_sql::qryEmpresa) qryEmpresa.SQL.Add(line);
     TextField(qryEmpresa, "CDEMPRESA", 2, "Código").SetRequired(true);
     TextField(qryEmpresa, "NMEMPRESA", 40, "Nome");
     qryEmpresa.DataSource = &dtsEmpresa;

@@ -6,6 +6,7 @@
 #include "appserver/ApplyChanges.h"
 #include "appserver/Arguments.h"
 #include "appserver/History.h"
+#include "appserver/Operator.h"
 #include "appserver/OverviewMethods.h"
 #include "appserver/Packet.h"
 #include "appserver/RpcError.h"
@@ -185,6 +186,7 @@ const std::map<std::string, Method>& methods() {
         {"GetResumoDia", GetResumoDia}, {"GetResumoMes", GetResumoMes},
         {"GetResumoCliente", GetResumoCliente}, {"GetPrevisaoPeriodo", GetPrevisaoPeriodo},
         {"GetHistorico", GetHistorico},
+        {"GetOperador", GetOperador},
     };
     return all;
 }

@@ -84,8 +84,11 @@ void create_roles(Connection& c) {
     create_role(c, "flx_workstation");
     create_role(c, "flx_server");
     Transaction t(c);
+    // The workstation logs in through the server: it never reads the operators' password hashes,
+    // and a database set up before loses that grant here.
     for (const std::string& table : suite_tables)
-        c.execute("GRANT SELECT ON " + table + " TO flx_workstation, flx_server");
+        c.execute("GRANT SELECT ON " + table + " TO " + (table == "OPERADOR" ? "" : "flx_workstation, ") + "flx_server");
+    c.execute("REVOKE ALL ON OPERADOR FROM flx_workstation");
     c.execute("GRANT INSERT, UPDATE, DELETE ON PREVENTRADA TO flx_server");
     c.execute("GRANT INSERT ON HISTPREVENTRADA TO flx_server");
     t.commit();

@@ -7,19 +7,41 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "db/Operators.h"
-#include "services/DBGeral.h"
 #include "services/Session.h"
+#include "services/access/OperatorAccess.h"
+#include "services/net/TNetConnection.h"
+#include "vcl/Exceptions.h"
 
 namespace host {
 
+namespace {
+
+constexpr const char* kRefused = "Operador ou senha inválidos.";
+
+}  // namespace
+
+// The server checks the credentials of every call; one that answers who the operator is proves
+// them. Only the server reads the operators' password hashes.
 bool LogIn(const std::string& code, const std::string& password) {
     if (code.empty() || password.empty()) return false;
-    if (!db::authenticate(services::dtmDBGeral().adcGeral(), code, password)) return false;
     services::TSession& session = services::Session();
     session.OperatorCode = code;
     session.OperatorPassword = password;
-    return true;
+    services::TNetConnection server;
+    server.Host = services::WebURL();
+    server.Port = services::WebPort();
+    nlohmann::json reply;
+    try {
+        reply = server.AppServer("GetOperador");
+    } catch (...) {
+        session.Logout();
+        throw;
+    }
+    if (!reply.contains("error")) return true;
+    session.Logout();
+    const std::string message = reply["error"].value("message", std::string());
+    if (message == kRefused) return false;
+    throw vcl::Exception(message);
 }
 
 LoginDialog::LoginDialog(const std::string& code, QWidget* parent) : QDialog(parent) {
@@ -50,14 +72,20 @@ LoginDialog::LoginDialog(const std::string& code, QWidget* parent) : QDialog(par
 void LoginDialog::TryLogin() {
     const std::string code = code_->text().trimmed().toStdString();
     std::string password = password_->text().toStdString();
-    const bool ok = LogIn(code, password);
+    std::string failure = kRefused;
+    bool ok = false;
+    try {
+        ok = LogIn(code, password);
+    } catch (const std::exception& e) {
+        failure = e.what();  // the server could not be reached or refused otherwise
+    }
     std::fill(password.begin(), password.end(), '\0');
     password_->clear();
     if (ok) {
         accept();
         return;
     }
-    message_->setText("Operador ou senha inválidos.");
+    message_->setText(QString::fromStdString(failure));
     password_->setFocus();
 }
 

@@ -1,5 +1,5 @@
-// The operator's login: code and password checked against the suite's operators through the
-// shared connection. The password is kept only in memory, in the session, for the server calls.
+// The operator's login: code and password checked by the application server, which alone reads
+// the operators. The password is kept only in memory, in the session, for the server calls.
 #pragma once
 #include <QDialog>
 #include <string>
@@ -9,7 +9,8 @@ class QLineEdit;
 
 namespace host {
 
-// True when the operator exists and the password is his; the session then holds both.
+// True when the server accepts the code and password; the session then holds both. False for
+// refused credentials; a server that cannot be reached raises vcl::Exception with its text.
 bool LogIn(const std::string& code, const std::string& password);
 
 // Asks for the code and the password until a pair checks or the user gives up.

@@ -10,9 +10,8 @@
 #include <QThread>
 #include <iostream>
 
-#include "db/Database.h"
 #include "host/Suite.h"
-#include "services/DBGeral.h"
+#include "services/Query.h"
 #include "services/Session.h"
 #include "vcl/qt/GridPeer.h"
 
@@ -37,11 +36,11 @@ int GridRows(QWidget* root, const char* name) {
 
 // The first company the logged-in operator may use.
 std::string FirstCompany() {
-    const db::Result result = services::dtmDBGeral().adcGeral().query(
-        "SELECT MIN(O.CDEMPRESA) AS CDEMPRESA FROM OPEREMPRESA O WHERE O.CDOPERADOR = :OPERADOR",
-        {{"OPERADOR", services::Session().OperatorCode}});
-    if (result.rows.empty() || !std::holds_alternative<std::string>(result.rows[0][0])) return {};
-    return std::get<std::string>(result.rows[0][0]);
+    services::TADOIBQuery query("qryPrimeiraEmpresa");
+    query.SQL.Add("SELECT MIN(O.CDEMPRESA) AS CDEMPRESA FROM OPEREMPRESA O WHERE O.CDOPERADOR = :OPERADOR");
+    query.ParamByName("OPERADOR").SetAsString(services::Session().OperatorCode);
+    query.Open();
+    return query.IsEmpty() ? std::string() : query.FieldByName("CDEMPRESA").AsString();
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "bench/support/TimesReporter.h"
-#include "db/ReferenceQueries.h"
+#include "services/ReferenceQueries.h"
 #include "db/Schema.h"
 #include "services/Query.h"
 #include "services/Text.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-namespace sql = db::reference_sql;
+namespace sql = services::reference_sql;
 
 // A SQLite file of clients, removed when the program ends.
 struct ClientFile {

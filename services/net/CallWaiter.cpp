@@ -1,6 +1,8 @@
 // The process-wide wait for server exchanges.
 #include "services/net/CallWaiter.h"
 
+#include "vcl/Exceptions.h"
+
 namespace services {
 namespace {
 
@@ -19,6 +21,10 @@ void WaitForCall(const std::function<void()>& work) {
         waiter(work);
     else
         work();
+}
+
+void ThrowCallNotRun() {
+    throw vcl::Exception("A chamada ao servidor de aplicação terminou sem resposta.");
 }
 
 }  // namespace services

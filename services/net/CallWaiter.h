@@ -19,11 +19,16 @@ void SetCallWaiter(CallWaiter waiter);
 // Runs `work` through the wait in force.
 void WaitForCall(const std::function<void()>& work);
 
-// Runs `work` through the wait in force and gives back what it returned.
+// What WaitForResult raises when the wait came back without having run the work to its end.
+[[noreturn]] void ThrowCallNotRun();
+
+// Runs `work` through the wait in force and gives back what it returned. A wait that returns
+// without running it raises vcl::Exception rather than handing back a result never made.
 template <class Work>
 std::invoke_result_t<Work&> WaitForResult(Work work) {
     std::optional<std::invoke_result_t<Work&>> result;
     WaitForCall([&] { result.emplace(work()); });
+    if (!result) ThrowCallNotRun();
     return std::move(*result);
 }
 

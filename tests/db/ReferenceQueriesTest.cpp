@@ -1,12 +1,12 @@
 // The screen's fixed reference queries, run exactly as stored, with the parameter values the
 // screen passes and with values that try to change the statement.
 #include <gtest/gtest.h>
-#include "db/ReferenceQueries.h"
+#include "services/ReferenceQueries.h"
 #include "tests/support/TestDb.h"
 
 namespace {
 
-namespace sql = db::reference_sql;
+namespace sql = services::reference_sql;
 const std::string injection = "' OR 1=1 --";
 
 class ReferenceQueries : public flx_test::BackendTest {

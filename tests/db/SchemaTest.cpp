@@ -44,9 +44,10 @@ TEST_P(Schema, RolesSeparateReadersFromTheWriter) {
                                     {{"R", role}, {"T", table}, {"W", what}});
         return r.rows.at(0).at(0) == db::Value(1.0);
     };
+    EXPECT_FALSE(may("flx_workstation", "operador", "SELECT"));  // the login goes through the server
     for (const char* table : {"empresa", "cliente", "preventrada", "operador", "operempresa"}) {
         SCOPED_TRACE(table);
-        EXPECT_TRUE(may("flx_workstation", table, "SELECT"));
+        EXPECT_EQ(std::string(table) != "operador", may("flx_workstation", table, "SELECT"));
         EXPECT_TRUE(may("flx_server", table, "SELECT"));
         EXPECT_FALSE(may("flx_workstation", table, "INSERT"));
         EXPECT_FALSE(may("flx_workstation", table, "UPDATE"));

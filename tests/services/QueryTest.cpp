@@ -2,7 +2,7 @@
 // queries with the parameter values the screen passes, fields and handlers, and failures.
 #include <gtest/gtest.h>
 
-#include "db/ReferenceQueries.h"
+#include "services/ReferenceQueries.h"
 #include "services/DBGeral.h"
 #include "services/Query.h"
 #include "services/Text.h"
@@ -14,7 +14,7 @@
 namespace {
 
 using services::TADOIBQuery;
-namespace sql = db::reference_sql;
+namespace sql = services::reference_sql;
 const std::string kInjection = "' OR 1=1 --";
 
 class QueryTest : public flx_test::BackendTest {

@@ -2,7 +2,10 @@
 // change notification, ownership, closing and modal runs.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "vcl/Application.h"
+#include "vcl/Exceptions.h"
 #include "vcl/Headless.h"
 #include "vcl/controls/Edit.h"
 #include "vcl/controls/Form.h"
@@ -152,6 +155,40 @@ TEST(FormTest, AModalRunReturnsTheResultItsScriptSetAndTheFormBelowIsActiveAgain
     EXPECT_EQ(vcl::Application().ActiveForm(), &screen);
     vcl::Application().SetModalLoop(nullptr);
     EXPECT_EQ(dialog.ShowModal(), vcl::mrCancel);  // nobody answered
+}
+
+
+// A program's misuse of the controls is refused with a text the user can read.
+TEST(MisuseTest, EachIsRefusedInPortuguese) {
+    vcl::Form form;
+    auto* outer = new vcl::Panel(&form);
+    outer->SetParent(&form);
+    auto* inner = new vcl::Panel(&form);
+    inner->SetParent(outer);
+    vcl::PopupMenu menu(&form);
+    auto* item = new vcl::MenuItem(&form);
+    menu.Items().Add(item);
+    form.Show();
+
+    const struct {
+        const char* name;
+        std::function<void()> misuse;
+        const char* message;
+    } cases[] = {
+        {"a control inside itself", [&] { outer->SetParent(inner); },
+         "Um controle não pode ser colocado dentro de si mesmo."},
+        {"a menu item added twice", [&] { menu.Items().Add(item); }, "O item de menu já foi inserido."},
+        {"a shown form made modal", [&] { form.ShowModal(); },
+         "Não é possível tornar modal uma janela já visível."},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.misuse();
+            ADD_FAILURE() << c.name << ": not refused";
+        } catch (const vcl::Exception& e) {
+            EXPECT_STREQ(c.message, e.what()) << c.name;
+        }
+    }
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ Control::~Control() {
 void Control::SetParent(WinControl* parent) {
     if (parent == parent_) return;
     if (auto* self = dynamic_cast<WinControl*>(this)) {
-        if (parent && self->ContainsControl(parent)) throw Exception("A control cannot be its own parent");
+        if (parent && self->ContainsControl(parent))
+            throw Exception("Um controle não pode ser colocado dentro de si mesmo.");
         if (Form* form = ParentForm()) form->ControlRemoved(*self);
     }
     if (parent_) parent_->RemoveChild(this);

@@ -182,7 +182,7 @@ void Form::CarryOut(CloseAction action) {
 }
 
 int Form::ShowModal() {
-    if (modal_ || Visible()) throw Exception("Cannot make a visible window modal");
+    if (modal_ || Visible()) throw Exception("Não é possível tornar modal uma janela já visível.");
     modal_ = true;
     modalResult_ = mrNone;
     try {

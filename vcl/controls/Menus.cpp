@@ -80,7 +80,7 @@ int MenuItem::IndexOf(const MenuItem* item) const {
 void MenuItem::Add(MenuItem* item) { Insert(Count(), item); }
 
 void MenuItem::Insert(int index, MenuItem* item) {
-    if (!item || item->parent_) throw Exception("Menu item inserted twice");
+    if (!item || item->parent_) throw Exception("O item de menu já foi inserido.");
     const auto position = static_cast<size_t>(std::clamp(index, 0, Count()));
     items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(position), item);
     item->parent_ = this;

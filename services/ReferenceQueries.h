@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace db::reference_sql {
+namespace services::reference_sql {
 
 // Companies: one by code, or all when :P_TCDEMPRESA is 'T'.
 inline const std::vector<std::string> qryEmpresa = {
@@ -60,4 +60,4 @@ inline std::string joined(const std::vector<std::string>& lines) {
     return sql;
 }
 
-}  // namespace db::reference_sql
+}  // namespace services::reference_sql

@@ -1,0 +1,12 @@
+// Who the authenticated operator is: the workstation's login, so that only the server reads the
+// operators' password hashes.
+#pragma once
+#include <nlohmann/json.hpp>
+#include "appserver/Methods.h"
+
+namespace appserver {
+
+// No parameters. {"CDOPERADOR": code as stored, "NMOPERADOR": name} of the caller.
+nlohmann::json GetOperador(const nlohmann::json& params, const CallContext& ctx);
+
+}  // namespace appserver
