@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QPointer>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -54,13 +55,21 @@ void Help::ShowTopic(int context) {
         browser->setObjectName("flxHelp");
         browser->setOpenLinks(true);
         browser->resize(vcl::qt::Scaled(640), vcl::qt::Scaled(480));
+        // Its title names the page shown, also after a link or Back.
+        QTextBrowser* shown = browser;
+        QObject::connect(browser, &QTextBrowser::sourceChanged, browser,
+                         [shown] { shown->setWindowTitle("Ajuda - " + shown->documentTitle()); });
+        for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+            auto* close = new QShortcut(keys, browser);
+            close->setContext(Qt::WindowShortcut);
+            QObject::connect(close, &QShortcut::activated, browser, &QWidget::close);
+        }
     }
     if (QWidget* modal = QApplication::activeModalWidget(); modal && browser->parentWidget() != modal) {
         browser->setParent(modal, Qt::Window);
     }
     browser->setSearchPaths({QString::fromStdString(folder_)});
     browser->setSource(QUrl::fromLocalFile(page));
-    browser->setWindowTitle("Ajuda - " + browser->documentTitle());
     browser->show();
     browser->raise();
     browser->activateWindow();

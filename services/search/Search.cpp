@@ -9,6 +9,7 @@
 #include "services/Text.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Exceptions.h"
+#include "vcl/SearchText.h"
 #include "vcl/data/ClientDataSet.h"
 #include "vcl/data/DataSource.h"
 
@@ -61,10 +62,6 @@ vcl::SearchList ListOf(const vcl::ClientDataSet& table, const std::string& title
 
 void MoveToRow(vcl::ClientDataSet& table, int row) {
     if (row != table.RowIndex()) table.MoveBy(row - table.RowIndex());
-}
-
-bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) {
-    return text.size() >= prefix.size() && SameText(std::string_view(text).substr(0, prefix.size()), prefix);
 }
 
 }  // namespace
@@ -139,7 +136,7 @@ bool Procura(vcl::ClientDataSet& table) {
     if (!request || request->column < 0 || request->column >= static_cast<int>(list.columns.size()))
         return false;
     for (int row = 0; row < static_cast<int>(list.rows.size()); ++row) {
-        if (StartsWithIgnoringCase(list.rows[row][request->column], request->text)) {
+        if (vcl::SearchStartsWith(list.rows[row][request->column], request->text)) {
             MoveToRow(table, row);
             return true;
         }

@@ -222,7 +222,7 @@ TEST(FlxDbHelp, UsageOnStandardOutputWithALinePerCommand) {
 
 // Only init makes a database: a wrong path is reported and no file appears.
 TEST(FlxDbFiles, AMissingFileIsNamedAndNotCreated) {
-    const std::string path = testing::TempDir() + "flx-db-missing.db";
+    const std::string path = testing::TempDir() + "flx-db-missing-" + std::to_string(getpid()) + ".db";
     std::remove(path.c_str());
     const ProcessResult r = flx_db({"operator", "list", "--db", "sqlite:" + path});
     EXPECT_EQ(r.exit_code, 1);

@@ -102,6 +102,46 @@ TEST_F(Dialogs, TheListSearchKeepsTheMarksItWasGivenAndTheFindDialogNamesColumnA
     EXPECT_FALSE(search.Find(clients).has_value());
 }
 
+// The find dialog starts in the text to find and remembers the column chosen on this screen; the
+// list's filter finds names without their accents and inscriptions by their digits alone.
+TEST_F(Dialogs, SearchesFindAsPeopleTypeAndTheFindDialogRemembersItsColumn) {
+    ASSERT_NE(OpenForecast(), nullptr);
+    const vcl::SearchList clients{"Clientes", {"Inscrição", "Razão Social"},
+                                  {{"123.456.789-09", "Ana Cliente"}, {"11.222.333/0001-81", "Gaúcha Tecidos Ltda"}}};
+    vcl::ISearchDialogs& search = vcl::SearchDialogs();
+    QString focusedFirst;
+    WhenModal("flxFind", [&](QWidget& dialog) {
+        focusedFirst = FocusName();
+        dialog.findChild<QComboBox*>("column")->setCurrentIndex(1);
+        QTest::keyClicks(dialog.findChild<QLineEdit*>("text"), "gau");
+        Press(dialog, "OK");
+    });
+    ASSERT_TRUE(search.Find(clients).has_value());
+    EXPECT_EQ(focusedFirst, "text");
+    int columnShown = -1;
+    WhenModal("flxFind", [&](QWidget& dialog) {
+        columnShown = dialog.findChild<QComboBox*>("column")->currentIndex();
+        Press(dialog, "Cancelar");
+    });
+    EXPECT_FALSE(search.Find(clients).has_value());
+    EXPECT_EQ(columnShown, 1);
+
+    struct Typed {
+        const char* text;
+        int shown;
+    } cases[] = {{"gau", 1}, {"GAUCHA", 1}, {"11222333", 1}, {"12345678909", 1}, {"4567", 1}, {"5678-0", 0}, {"", 2}};
+    for (const Typed& typed : cases) {
+        int shown = -1;
+        WhenModal("flxSearch", [&](QWidget& dialog) {
+            QTest::keyClicks(dialog.findChild<QLineEdit*>("filter"), typed.text);
+            shown = ShownRows(*dialog.findChild<QTableWidget*>("list"));
+            Press(dialog, "Cancelar");
+        });
+        search.PickOne(clients);
+        EXPECT_EQ(shown, typed.shown) << typed.text;
+    }
+}
+
 TEST_F(Dialogs, TheQuestionAnswersSimWithSixAndNaoWithSeven) {
     for (const auto& [button, answer] : {std::pair{"Não", vcl::mrNo}, std::pair{"Sim", vcl::mrYes}}) {
         QStringList buttons;

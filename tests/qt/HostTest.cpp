@@ -2,6 +2,7 @@
 // the active screen, the login checks the operator's password.
 #include <QMainWindow>
 #include <QTest>
+#include <QUrl>
 #include <QTextBrowser>
 
 #include "host/Help.h"
@@ -51,8 +52,28 @@ TEST_F(Host, F1OpensTheHelpOfTheActiveScreen) {
         return help && help->isVisible();
     }));
     EXPECT_EQ(help->documentTitle(), "Previsão de Entrada (FLX00900)");
+    EXPECT_EQ(help->windowTitle(), "Ajuda - Previsão de Entrada (FLX00900)");
     EXPECT_TRUE(help->toPlainText().contains("Empresa"));
-    help->close();
+    EXPECT_FALSE(help->toPlainText().contains("Só aparecem as empresas liberadas")) << "the search lists every company";
+
+    // A link followed: the title names the page shown; Esc closes the window.
+    help->setSource(QUrl("index.html"));
+    EXPECT_EQ(help->windowTitle(), "Ajuda - " + help->documentTitle());
+    EXPECT_NE(help->documentTitle(), "Previsão de Entrada (FLX00900)");
+    help->activateWindow();
+    ASSERT_TRUE(WaitFor([help] { return QApplication::focusWindow() == help->windowHandle(); }));
+    PressKey(Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible());
+
+    // F1 again, and Ctrl+W closes it too.
+    Suite().Window()->activateWindow();
+    ASSERT_TRUE(WaitFor([] { return QApplication::focusWindow() == Suite().Window()->windowHandle(); }));
+    PressKey(Qt::Key_F1);
+    ASSERT_TRUE(WaitFor([help] { return help->isVisible(); }));
+    EXPECT_EQ(help->windowTitle(), "Ajuda - Previsão de Entrada (FLX00900)");
+    ASSERT_TRUE(WaitFor([help] { return QApplication::focusWindow() == help->windowHandle(); }));
+    PressKey(Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(help->isVisible());
 }
 
 TEST_F(Host, LoginChecksThePasswordAndKeepsItOnlyInTheSession) {

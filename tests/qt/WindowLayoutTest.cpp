@@ -7,6 +7,7 @@
 
 #include "tests/qt/SuiteFixture.h"
 #include "vcl/Application.h"
+#include "vcl/qt/Backend.h"
 
 namespace qt_test {
 namespace {
@@ -96,6 +97,19 @@ TEST_F(WindowLayout, AMovedWindowStaysWhereTheUserPutIt) {
     QApplication::processEvents();
     EXPECT_EQ(screen->pos(), QPoint(40, 30));
     ExpectWholeScreenShown(screen, "grown");
+
+    // During a server call the window may still be moved; the model is not changed behind the
+    // user-action entry, and the window is not put back afterwards.
+    {
+        const vcl::qt::UserActionsHeld held;
+        screen->move(90, 60);
+        QApplication::processEvents();
+        EXPECT_EQ(form->Left(), 40);
+        EXPECT_EQ(form->Top(), 30);
+    }
+    vcl::qt::UserAction([form] { form->SetWidth(form->Width() + 10); });
+    QApplication::processEvents();
+    EXPECT_EQ(screen->pos(), QPoint(90, 60));
 }
 
 // By keyboard alone: Tab out of Mês reaches the tab row, which shows the focus and changes the

@@ -23,7 +23,9 @@ void AwaitInBackground(const std::function<void()>& work) {
     const UserActionsHeld held;
     QEventLoop loop;
     std::exception_ptr failure;
-    std::thread worker([&] {
+    // Joined on every way out: an exception that a handler lets escape from the loop below
+    // must not destroy a running thread (which would end the process).
+    std::jthread worker([&] {
         {
             const std::lock_guard<std::mutex> turn(oneAtATime);
             try {

@@ -1,4 +1,6 @@
 // Which peer draws which control: registered factories first, then the platform's own kinds.
+#include <stdexcept>
+#include <typeinfo>
 #include <vector>
 
 #include "vcl/grids/DBGrid.h"
@@ -15,13 +17,6 @@ std::vector<PeerFactory>& Factories() {
     return factories;
 }
 
-// A control of no kind the backend knows: an empty widget at its place.
-class PlainPeer : public ControlPeer {
-public:
-    PlainPeer(vcl::Control& control, ContainerPeer* parent)
-        : ControlPeer(control, new QWidget(ParentArea(parent)), parent) {}
-};
-
 ControlPeer* BuiltInPeer(vcl::Control& control, ContainerPeer* parent) {
     if (auto* grid = dynamic_cast<vcl::DBGrid*>(&control)) return new GridPeer(*grid, parent);
     if (auto* chart = dynamic_cast<vcl::BarChart*>(&control)) return new ChartPeer(*chart, parent);
@@ -36,7 +31,10 @@ ControlPeer* BuiltInPeer(vcl::Control& control, ContainerPeer* parent) {
     if (dynamic_cast<vcl::Label*>(&control) || dynamic_cast<vcl::DBText*>(&control))
         return new LabelPeer(control, parent);
     if (auto* container = dynamic_cast<vcl::WinControl*>(&control)) return new PanelPeer(*container, parent);
-    return new PlainPeer(control, parent);
+    // A blank stand-in would hide a screen's control without a word: a kind the backend cannot
+    // draw is a fault of the program, told as soon as the control is to be shown.
+    throw std::logic_error("no Qt peer draws control " + control.Name() + " (" + typeid(control).name() +
+                           "); register a peer factory for its kind");
 }
 
 }  // namespace

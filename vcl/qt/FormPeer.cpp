@@ -76,13 +76,14 @@ void FormPeer::ApplyText() { Frame()->setWindowTitle(QString::fromStdString(Form
 void FormPeer::FrameMoved(const QPoint& position) {
     vcl::Form* form = Form();
     if (applying_ || !form) return;
-    placed_ = position;
     const int left = Unscaled(position.x());
     const int top = Unscaled(position.y());
     if (left != form->Left() || top != form->Top()) {
         Applying applying(applying_);
         UserAction([&] { form->SetBounds(left, top, form->Width(), form->Height()); });
     }
+    // The place the form now has counts as given, whether it followed the move or not.
+    placed_ = QPoint(Scaled(form->Left()), Scaled(form->Top()));
 }
 
 void FormPeer::ClientResized(const QSize& size) {

@@ -49,8 +49,8 @@ protected:
     virtual void PlaceFrame() = 0;
     // The window's size belongs to its area for now (maximized or minimized), not to the form.
     virtual bool FrameSizedByArea() const { return false; }
-    // Moves the window to the form's place, unless that place is the one last given or taken:
-    // a move the form could not follow (it happened during a server call) is not undone.
+    // Moves the window to the form's place, unless the form is still where it was when the window
+    // was last placed or moved: a move the form could not follow (during a server call) stays.
     void MoveFrameToForm(QWidget& frame);
     // The user or the window system moved or resized the window: the form takes the new bounds,
     // as a user action (none starts during a server call; the window keeps its place then).

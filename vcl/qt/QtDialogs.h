@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <map>
 
 #include "vcl/Dialogs.h"
 
@@ -24,6 +25,10 @@ public:
     std::optional<int> PickOne(const vcl::SearchList& list) override;
     std::optional<std::vector<int>> PickMany(const vcl::SearchList& list, const std::vector<int>& marked) override;
     std::optional<vcl::FindRequest> Find(const vcl::SearchList& list) override;
+
+private:
+    // The column last chosen in the find dialog of each screen's window, while it lives.
+    std::map<const QWidget*, std::pair<QPointer<QWidget>, int>> findColumns_;
 };
 
 // The busy animation's box: a turning arc and what is being done. Its timer turns the arc while

@@ -10,6 +10,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "vcl/SearchText.h"
+#include "vcl/Application.h"
+#include "vcl/qt/Backend.h"
 #include "vcl/qt/Looks.h"
 #include "vcl/qt/QtDialogs.h"
 
@@ -106,7 +109,7 @@ private:
             bool shown = text.isEmpty();
             for (int c = 0; c < table_->columnCount() && !shown; ++c)
                 if (QTableWidgetItem* item = table_->item(r, c))
-                    shown = item->text().contains(text, Qt::CaseInsensitive);
+                    shown = vcl::SearchContains(item->text().toStdString(), text.toStdString());
             table_->setRowHidden(r, !shown);
         }
         if (!Chosen()) SelectFirstShown();
@@ -162,6 +165,13 @@ std::optional<vcl::FindRequest> QtSearchDialogs::Find(const vcl::SearchList& lis
     text->setObjectName("text");
     layout->addRow("Campo", column);
     layout->addRow("Procurar", text);
+    // The column chosen last on this screen, and the focus in the text to find.
+    QWidget* screen = nullptr;
+    if (vcl::Form* form = vcl::Application().ActiveForm()) screen = WindowOf(*form);
+    const auto remembered = findColumns_.find(screen);
+    if (remembered != findColumns_.end() && remembered->second.first && remembered->second.second < column->count())
+        column->setCurrentIndex(remembered->second.second);
+    text->setFocus();
     auto* buttons = new QDialogButtonBox(&dialog);
     buttons->addButton("OK", QDialogButtonBox::AcceptRole);
     buttons->addButton("Cancelar", QDialogButtonBox::RejectRole);
@@ -169,6 +179,7 @@ std::optional<vcl::FindRequest> QtSearchDialogs::Find(const vcl::SearchList& lis
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     if (ExecModal(dialog) != QDialog::Accepted) return std::nullopt;
+    if (screen) findColumns_[screen] = {screen, column->currentIndex()};
     return vcl::FindRequest{column->currentIndex(), text->text().toStdString()};
 }
 
