@@ -40,6 +40,7 @@ public:
     vcl::Button* btnAtualizar;
     vcl::Button* btnParcelar;
     vcl::Button* btnImportar;
+    vcl::Button* btnHistorico;
     vcl::BarChart* chtDias;
     vcl::Label* lblDia;
     vcl::Label* lblTotal;
@@ -69,6 +70,10 @@ public:
     // Entries from a spreadsheet file: every row checked first, the refused ones listed, and
     // nothing stored unless every row passes and the user agrees.
     void btnImportarClick(vcl::Control& Sender);
+    // The history of the client last chosen in the client grid, or of the day last pointed at in
+    // the chart, whichever came later; of the whole period before either.
+    void btnHistoricoClick(vcl::Control& Sender);
+    void dbgClientesEnter(vcl::Control& Sender);
     void chtDiasHover(vcl::BarChart& Sender, int Index);
     void chtDiasBarDblClick(vcl::BarChart& Sender, int Index);
 
@@ -91,8 +96,13 @@ private:
     void BindEvents();
     void Load(vcl::ClientDataSet& table, const std::string& method);
     void FillChart();
+    // The day of the chart's bar.
+    vcl::TDateTime DiaDaBarra(int index);
     [[noreturn]] void Fail(const std::string& key, vcl::WinControl* focus) const;
 
+    enum class HistoricoDe { Periodo, Cliente, Dia };
+    HistoricoDe historicoDe_ = HistoricoDe::Periodo;
+    int ultimoDia_ = -1;  // the chart's bar last pointed at
     std::string empresa_;
     vcl::TDateTime primeiro_ = 0, ultimo_ = 0;
 };

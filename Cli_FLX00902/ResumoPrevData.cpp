@@ -2,6 +2,7 @@
 // server (each one grouped query there), the chart built from the days.
 #include "Cli_FLX00902/ResumoPrev.h"
 #include "Cli_FLX00900/PrevEntradaNaData.h"
+#include "Cli_FLX00902/Historico.h"
 #include "Cli_FLX00902/Parcelas.h"
 #include "services/Dates.h"
 #include "services/Text.h"
@@ -120,18 +121,46 @@ void TfrmResumoPrev::FillChart() {
                             std::to_string(entries) + (entries == 1 ? " cliente)" : " clientes)")});
     }
     chtDias->SetBars(std::move(bars));
+    historicoDe_ = HistoricoDe::Periodo;
+    ultimoDia_ = -1;
     lblDia->SetCaption("");
     lblTotal->SetCaption("Total do período: " + Money(total));
 }
 
 void TfrmResumoPrev::chtDiasHover(vcl::BarChart& Sender, int Index) {
     lblDia->SetCaption(Index < 0 ? "" : Sender.Bars()[static_cast<std::size_t>(Index)].hint);
+    if (Index < 0) return;
+    ultimoDia_ = Index;
+    historicoDe_ = HistoricoDe::Dia;
+}
+
+void TfrmResumoPrev::dbgClientesEnter(vcl::Control&) { historicoDe_ = HistoricoDe::Cliente; }
+
+vcl::TDateTime TfrmResumoPrev::DiaDaBarra(int index) {
+    cdsDias.First();
+    cdsDias.MoveBy(index);
+    return cdsDias.FieldByName("DTPREVENTR").AsDateTime();
 }
 
 void TfrmResumoPrev::chtDiasBarDblClick(vcl::BarChart&, int Index) {
-    cdsDias.First();
-    cdsDias.MoveBy(Index);
-    Cli_FLX00900::AbrePrevEntradaNaData(empresa_, cdsDias.FieldByName("DTPREVENTR").AsDateTime());
+    Cli_FLX00900::AbrePrevEntradaNaData(empresa_, DiaDaBarra(Index));
+}
+
+void TfrmResumoPrev::btnHistoricoClick(vcl::Control&) {
+    if (empresa_.empty()) Fail("Sem_Resumo", btnAtualizar);
+    std::string client, caption = "Histórico do período";
+    vcl::TDateTime first = primeiro_, last = ultimo_;
+    if (historicoDe_ == HistoricoDe::Cliente && !cdsClientes.IsEmpty()) {
+        client = cdsClientes.FieldByName("CDCLIENTE").AsString();
+        caption = "Histórico de " + cdsClientes.FieldByName("NMRAZSOCCLIE").AsString();
+    } else if (historicoDe_ == HistoricoDe::Dia && ultimoDia_ >= 0) {
+        first = last = DiaDaBarra(ultimoDia_);
+        caption = "Histórico do dia " + vcl::DateToStr(first);
+    }
+    const nlohmann::json packet = services::CheckResultServ(
+        netResumo.AppServer("GetHistorico", {empresa_, client, first, last}), true, 0);
+    TfrmHistorico list(nullptr, caption, packet);
+    list.ShowModal();
 }
 
 }  // namespace Cli_FLX00902

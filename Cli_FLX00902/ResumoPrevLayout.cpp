@@ -168,8 +168,10 @@ void TfrmResumoPrev::BuildFilter() {
     btnParcelar->SetCaption("&Parcelar...");
     btnImportar = Place(new vcl::Button(this), panFiltro, "btnImportar", 676, 31, 90, 23);
     btnImportar->SetCaption("&Importar...");
+    btnHistorico = Place(new vcl::Button(this), panFiltro, "btnHistorico", 676, 4, 90, 23);
+    btnHistorico->SetCaption("&Histórico");
     for (auto* control : std::initializer_list<vcl::WinControl*>{
-             medCdEmpresa, depMesIni, depMesFim, btnAtualizar, btnParcelar, btnImportar})
+             medCdEmpresa, depMesIni, depMesFim, btnAtualizar, btnParcelar, btnImportar, btnHistorico})
         control->SetTabStop(true);
     medCdEmpresa->SetTabOrder(0);
     depMesIni->SetTabOrder(1);
@@ -177,6 +179,7 @@ void TfrmResumoPrev::BuildFilter() {
     btnAtualizar->SetTabOrder(3);
     btnParcelar->SetTabOrder(4);
     btnImportar->SetTabOrder(5);
+    btnHistorico->SetTabOrder(6);
 }
 
 void TfrmResumoPrev::BuildViews() {
@@ -220,6 +223,8 @@ void TfrmResumoPrev::BindEvents() {
     btnAtualizar->OnClick = [this](vcl::Control& s) { btnAtualizarClick(s); };
     btnParcelar->OnClick = [this](vcl::Control& s) { btnParcelarClick(s); };
     btnImportar->OnClick = [this](vcl::Control& s) { btnImportarClick(s); };
+    btnHistorico->OnClick = [this](vcl::Control& s) { btnHistoricoClick(s); };
+    dbgClientes->OnEnter = [this](vcl::Control& s) { dbgClientesEnter(s); };
     chtDias->OnHover = [this](vcl::BarChart& s, int i) { chtDiasHover(s, i); };
     chtDias->OnBarDblClick = [this](vcl::BarChart& s, int i) { chtDiasBarDblClick(s, i); };
 }

@@ -2,6 +2,7 @@
 // them as one change set, and a clash with a stored entry refusing them all and naming the dates.
 #include <gmock/gmock.h>
 
+#include "Cli_FLX00902/Historico.h"
 #include "Cli_FLX00902/Parcelas.h"
 #include "Cli_FLX00902/ResumoPrev.h"
 #include "tests/screens/ScreenFixture.h"
@@ -87,6 +88,37 @@ TEST_F(Overview, InstalmentsAreSavedAsOneChangeSetAfterTheQuestion) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Entries(Conn()), expected);
     EXPECT_EQ(log_.CallsOf("SetClienteData").size(), 1u);
+}
+
+TEST_F(Overview, HistoryOfTheChosenClientOrOfTheDayPointedAt) {
+    Parcelar("04.252.011/0001-10", "31082026", "3", "1000", true);
+    Cli_FLX00902::TfrmResumoPrev& overview = *Cli_FLX00902::frmResumoPrev;
+    Type(*overview.depMesIni, "082026");
+    Type(*overview.depMesFim, "102026");
+    Click(*overview.btnAtualizar);
+    ASSERT_EQ(overview.chtDias->Bars().size(), 3u);
+
+    std::vector<std::string> captions;
+    std::vector<std::vector<std::string>> shown;
+    vcl::Application().SetModalLoop([&](vcl::Form& form) {
+        auto& list = static_cast<Cli_FLX00902::TfrmHistorico&>(form);
+        captions.push_back(list.Caption());
+        shown = Cells(*list.dbgHistorico);
+        Click(*list.btnFechar);
+    });
+    Focus(*overview.dbgClientes);
+    Click(*overview.btnHistorico);
+    vcl::Application().Run([&] { overview.chtDias->HoverBar(1); });
+    Click(*overview.btnHistorico);
+    vcl::Application().SetModalLoop(nullptr);
+
+    EXPECT_EQ(captions, (std::vector<std::string>{"Histórico de Lojas Gama Ltda", "Histórico do dia 30/09/2026"}));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0][1], "ana");
+    EXPECT_EQ(shown[0][2], "Parcelamento");
+    EXPECT_EQ(shown[0][4], "30/09/2026");
+    EXPECT_EQ(shown[0][5], "");
+    EXPECT_EQ(shown[0][6], "333,33");
 }
 
 TEST_F(Overview, AClashWithAStoredEntryRefusesEveryInstalmentAndNamesTheDates) {
