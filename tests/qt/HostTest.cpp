@@ -9,6 +9,7 @@
 #include "host/Login.h"
 #include "services/Session.h"
 #include "tests/qt/SuiteFixture.h"
+#include "vcl/Exceptions.h"
 
 namespace qt_test {
 namespace {
@@ -84,6 +85,14 @@ TEST_F(Host, LoginChecksThePasswordAndKeepsItOnlyInTheSession) {
     EXPECT_FALSE(host::LogIn(Fixture::kOperator, ""));
     EXPECT_EQ(session.OperatorCode, "");
     EXPECT_EQ(session.OperatorPassword, "");
+
+    // The server checks the login: one that cannot be reached is not a wrong password.
+    const int port = session.WebPort;
+    session.WebPort = 1;  // nothing listens there
+    EXPECT_THROW(host::LogIn(Fixture::kOperator, Fixture::kPassword), vcl::Exception);
+    session.WebPort = port;
+    EXPECT_EQ(session.OperatorPassword, "");
+
     EXPECT_TRUE(host::LogIn(Fixture::kOperator, Fixture::kPassword));
     EXPECT_EQ(session.OperatorCode, Fixture::kOperator);
     EXPECT_EQ(session.OperatorPassword, Fixture::kPassword);
