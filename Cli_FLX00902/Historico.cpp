@@ -1,5 +1,6 @@
 // The history list: the time of each change, who made it, what it was, and the values.
 #include "Cli_FLX00902/Historico.h"
+#include "Cli_FLX00902/Place.h"
 
 #include "vcl/data/Packet.h"
 
@@ -32,10 +33,7 @@ TfrmHistorico::TfrmHistorico(vcl::Component* owner, const std::string& caption, 
     for (const char* money : {"VRANTERIOR", "VRPOSTERIOR"}) cdsHistorico.FieldByName(money).SetDisplayFormat("#,##0.00");
     dtsHistorico.SetDataSet(&cdsHistorico);
 
-    dbgHistorico = new vcl::DBGrid(this);
-    dbgHistorico->SetName("dbgHistorico");
-    dbgHistorico->SetParent(this);
-    dbgHistorico->SetBounds(0, 0, 712, 330);
+    dbgHistorico = Place(new vcl::DBGrid(this), this, "dbgHistorico", 0, 0, 712, 330);
     dbgHistorico->SetAlign(vcl::alTop);
     dbgHistorico->SetDataSource(&dtsHistorico);
     dbgHistorico->SetOptions({vcl::dgTitles, vcl::dgColumnResize, vcl::dgColLines, vcl::dgRowLines,
@@ -46,10 +44,7 @@ TfrmHistorico::TfrmHistorico(vcl::Component* owner, const std::string& caption, 
     for (const auto& [field, width] : columns) dbgHistorico->Columns().Add(field).SetWidth(width);
     dbgHistorico->SetTabStop(true);
 
-    btnFechar = new vcl::Button(this);
-    btnFechar->SetName("btnFechar");
-    btnFechar->SetParent(this);
-    btnFechar->SetBounds(616, 338, 90, 25);
+    btnFechar = Place(new vcl::Button(this), this, "btnFechar", 616, 338, 90, 25);
     btnFechar->SetCaption("&Fechar");
     btnFechar->SetTabStop(true);
     btnFechar->OnClick = [this](vcl::Control&) { SetModalResult(vcl::mrOk); };

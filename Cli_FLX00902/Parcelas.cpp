@@ -1,6 +1,7 @@
 // The instalment dialog: its form, the checks of what is typed, the preview, the clash check
 // against the client's stored entries and the one change set that saves them.
 #include "Cli_FLX00902/Parcelas.h"
+#include "Cli_FLX00902/Place.h"
 
 #include <cmath>
 
@@ -35,15 +36,6 @@ std::vector<Parcela> CalculaParcelas(vcl::TDateTime first, int count, double val
 }
 
 namespace {
-
-template <class T>
-T* Place(T* control, vcl::WinControl* parent, const std::string& name, int left, int top,
-         int width, int height) {
-    control->SetName(name);
-    control->SetParent(parent);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 vcl::Label* FieldLabel(vcl::Form& form, const std::string& name, const std::string& text, int left, int top) {
     auto* label = Place(new vcl::Label(&form), &form, name, left, top, 100, 15);

@@ -1,6 +1,7 @@
 // The overview's form description: command bar, filter, chart, the month and client grids, its
 // tables and reference query, its messages, and the binding of its events.
 #include "Cli_FLX00902/ResumoPrev.h"
+#include "Cli_FLX00902/Place.h"
 #include "services/ReferenceQueries.h"
 #include "services/Text.h"
 #include "services/access/OperatorAccess.h"
@@ -13,15 +14,6 @@ namespace Cli_FLX00902 {
 using vcl::FieldType;
 
 namespace {
-
-template <class T>
-T* Place(T* control, vcl::WinControl* parent, const std::string& name, int left, int top,
-         int width, int height) {
-    control->SetName(name);
-    control->SetParent(parent);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 vcl::Label* BoldLabel(vcl::Form& form, vcl::WinControl* parent, const std::string& name,
                     const std::string& text, int left, int top, int width) {

@@ -41,10 +41,11 @@ std::optional<Credentials> parse_basic_auth(const std::string& header) {
     return credentials;
 }
 
-std::optional<StoredOperator> find_operator(db::Connection& conn, const std::string& code) {
+std::optional<StoredOperator> find_stored_operator(db::Connection& conn, const std::string& code) {
+    // LOWER on both sides, as the unique index on the code has it: one operator at most, found
+    // through the index.
     const db::Result r = conn.query(
-        "SELECT CDOPERADOR, DSSENHAHASH FROM OPERADOR WHERE UPPER(CDOPERADOR) = UPPER(:CODE) "
-        "ORDER BY CASE WHEN CDOPERADOR = :CODE THEN 0 ELSE 1 END, CDOPERADOR",
+        "SELECT CDOPERADOR, DSSENHAHASH FROM OPERADOR WHERE LOWER(CDOPERADOR) = LOWER(:CODE)",
         {{"CODE", code}});
     if (r.rows.empty()) return std::nullopt;
     const auto* stored_code = std::get_if<std::string>(&r.rows[0][0]);
@@ -81,6 +82,14 @@ bool CredentialMemory::knows(const Credentials& credentials, const StoredOperato
     verified_.erase(it);
     return false;
 }
+
+std::optional<StoredOperator> CredentialMemory::recall(const Credentials& credentials) const {
+    const auto it = verified_.find(digest(credentials));
+    if (it == verified_.end() || std::chrono::steady_clock::now() >= it->second.until) return std::nullopt;
+    return it->second.stored;
+}
+
+void CredentialMemory::forget(const Credentials& credentials) { verified_.erase(digest(credentials)); }
 
 void CredentialMemory::remember(const Credentials& credentials, const StoredOperator& stored) {
     const auto now = std::chrono::steady_clock::now();

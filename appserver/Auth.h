@@ -25,9 +25,8 @@ struct StoredOperator {
     std::string hash;
 };
 
-// The operator whose code is `code` but for letter case; the exact spelling first should two
-// such codes exist.
-std::optional<StoredOperator> find_operator(db::Connection& conn, const std::string& code);
+// The operator whose code is `code` but for letter case (no two codes differ only in case).
+std::optional<StoredOperator> find_stored_operator(db::Connection& conn, const std::string& code);
 
 // For one thread: the event loop asks and tells it. Only a keyed digest of a credential is kept,
 // never the password, together with the stored hash it was checked against: a changed password
@@ -39,7 +38,11 @@ public:
     using Digest = std::array<unsigned char, 32>;
 
     bool knows(const Credentials& credentials, const StoredOperator& stored);
+    // The operator the credential was verified as lately, to be checked against the stored one
+    // by whoever uses it.
+    std::optional<StoredOperator> recall(const Credentials& credentials) const;
     void remember(const Credentials& credentials, const StoredOperator& stored);
+    void forget(const Credentials& credentials);
     // The keyed digest that stands for the credential in memory.
     Digest digest(const Credentials& credentials) const;
 

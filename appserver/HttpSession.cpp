@@ -137,6 +137,13 @@ void HttpSession::on_head(beast::error_code ec) {
 
     const auto credentials = parse_basic_auth(std::string(parser_->get()[http::field::authorization]));
     if (!credentials) return send_empty(401, !parser_->is_done());
+    // Verified lately: one job both confirms the stored hash and runs the call.
+    if (const auto recalled = ctx_.credentials.recall(*credentials)) {
+        unconfirmed_ = *credentials;
+        recalled_ = *recalled;
+        return authorized(*recalled);
+    }
+    unconfirmed_.reset();
     find_operator_then_check(*credentials);
 }
 
@@ -196,7 +203,7 @@ void HttpSession::find_operator_then_check(Credentials credentials) {
         std::optional<RpcError> failure;
         try {
             auto conn = self->ctx_.pool.acquire();
-            stored = find_operator(*conn, credentials.code);
+            stored = find_stored_operator(*conn, credentials.code);
         } catch (const db::Error& e) {
             failure = error_from_db(e);
             log_failure("login", *failure, e.what());
@@ -295,8 +302,9 @@ void HttpSession::run_call() {
     hung_up_ = std::make_shared<std::atomic<bool>>(false);
     watch_for_hang_up();
     auto self = shared_from_this();
-    const bool taken = post(ctx_.db_work, [self, body = std::move(parser_->get().body()),
-                                           code = operator_code_, hung_up = hung_up_]() mutable {
+    const bool taken = post(ctx_.db_work, [self, body = parser_->get().body(), code = operator_code_,
+                                           hung_up = hung_up_, unconfirmed = unconfirmed_,
+                                           recalled = recalled_]() mutable {
         // A client that gave up while its call waited is not served: nothing of it is applied.
         if (*hung_up) {
             auto& io = self->ctx_.io;
@@ -306,6 +314,17 @@ void HttpSession::run_call() {
         nlohmann::json reply;
         try {
             auto conn = self->ctx_.pool.acquire();
+            if (unconfirmed) {
+                auto stored = find_stored_operator(*conn, unconfirmed->code);
+                if (!stored || stored->code != recalled.code || stored->hash != recalled.hash) {
+                    auto& io = self->ctx_.io;
+                    asio::post(io, [self = std::move(self), credentials = std::move(*unconfirmed),
+                                    stored = std::move(stored)]() mutable {
+                        self->recheck(std::move(credentials), std::move(stored));
+                    });
+                    return;
+                }
+            }
             reply = handle_request(body, CallContext(*conn, code));
         } catch (const db::Error& e) {
             const RpcError shown = error_from_db(e);
@@ -323,6 +342,14 @@ void HttpSession::run_call() {
         response_.set(http::field::retry_after, "1");
         send_error(503, code::overloaded, overloaded_text);
     }
+}
+
+void HttpSession::recheck(Credentials credentials, std::optional<StoredOperator> stored) {
+    beast::error_code ignored;
+    stream_.socket().cancel(ignored);  // the hang-up watch; the call is watched again if it runs
+    unconfirmed_.reset();
+    ctx_.credentials.forget(credentials);
+    check_password(std::move(credentials), std::move(stored));
 }
 
 void HttpSession::watch_for_hang_up() {

@@ -80,6 +80,8 @@ private:
                           const std::optional<StoredOperator>& stored);
     void authorized(const StoredOperator& stored);
     void read_body();
+    // The stored operator no longer matches a recalled credential: checked from the start.
+    void recheck(Credentials credentials, std::optional<StoredOperator> stored);
     void run_call();
     void watch_for_hang_up();
     // Posts a job to a queue with the event loop kept running for its answer; false when the
@@ -103,6 +105,10 @@ private:
     boost::beast::http::response<boost::beast::http::string_body> response_;
     Phase phase_ = Phase::idle;
     std::string operator_code_;
+    // A credential taken from the memory of verified ones: the call's own job checks, before it
+    // runs, that the operator's stored hash is still the one it was verified against.
+    std::optional<Credentials> unconfirmed_;
+    StoredOperator recalled_;
     std::shared_ptr<std::atomic<bool>> hung_up_;
 };
 

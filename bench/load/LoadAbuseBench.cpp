@@ -1,5 +1,6 @@
 // Load and abuse of flx-appserver, on loopback only (127.0.0.1), each phase bounded in time:
-//   - 64 and 512 honest keep-alive clients, nine reads to one insert: calls/s, p50, p99, worst,
+//   - 64 and 512 honest keep-alive clients, reading only, then nine reads to one insert: calls/s,
+//     p50, p99, worst,
 //     calls lost (no reply within the client's patience) and inserts stored without their
 //     client having been told (or told but not stored);
 //   - 16 honest clients alone, then beside 1 000 silent connections and 64 clients sending one
@@ -62,7 +63,8 @@ std::string read_call(int id) {
                 {"params", {"01", "B007", 46203, 46174}}}.dump();
 }
 
-// One entry on a day no other insert of the run uses.
+// One entry on a day no other insert of the run uses: clients index and index + 100 share a client
+// code, so each hundred of them has its own block of days, and each crowd its own range.
 std::string insert_call(int id, int client, double day) {
     char code[8];
     std::snprintf(code, sizeof code, "B%03d", client % 100);
@@ -113,8 +115,8 @@ Figures figures(Tally& t, double seconds) {
 }
 
 // A keep-alive workstation calling until the deadline; every tenth call an insert when asked.
-void honest_client(int port, int index, bool inserts, Clock::time_point deadline, Tally& tally,
-                   const std::atomic<bool>* stop = nullptr) {
+void honest_client(int port, int index, int clients_in_crowd, bool inserts, Clock::time_point deadline,
+                   Tally& tally, const std::atomic<bool>* stop = nullptr) {
     const std::string auth = flx_test::basic_auth_line("bench", password);
     std::vector<double> ms;
     long lost = 0, refused = 0, told = 0;
@@ -122,7 +124,7 @@ void honest_client(int port, int index, bool inserts, Clock::time_point deadline
     std::unique_ptr<flx_test::RawConnection> conn;
     for (int n = 0; Clock::now() < deadline && !(stop && *stop); ++n) {
         const bool insert = inserts && n % 10 == 9;
-        const std::string body = insert ? insert_call(n, index, 50000 + index * 10000 + n) : read_call(n);
+        const std::string body = insert ? insert_call(n, index, 40000 + (clients_in_crowd == 512 ? 200000 : 0) + (index / 100) * 20000 + n) : read_call(n);
         const auto start = Clock::now();
         try {
             if (!conn) conn = std::make_unique<flx_test::RawConnection>(port);
@@ -164,7 +166,7 @@ Figures crowd(int port, int clients, bool inserts, int seconds) {
     std::vector<std::thread> threads;
     const auto deadline = Clock::now() + std::chrono::seconds(seconds);
     for (int i = 0; i < clients; ++i)
-        threads.emplace_back([&, i] { honest_client(port, i, inserts, deadline, tally); });
+        threads.emplace_back([&, i] { honest_client(port, i, clients, inserts, deadline, tally); });
     for (auto& t : threads) t.join();
     return figures(tally, seconds);
 }
@@ -182,12 +184,15 @@ void print_row(const std::string& what, const Figures& f) {
 }
 
 void honest_crowds(flx_test::TestDb& database, int port) {
+    for (const int clients : {64, 512})
+        print_row(std::to_string(clients) + " honest keep-alive clients, reads only",
+                  crowd(port, clients, false, phase_seconds));
     for (const int clients : {64, 512}) {
         const long long before = stored_inserts(database.conn());
         const Figures f = crowd(port, clients, true, phase_seconds);
         const long long stored = stored_inserts(database.conn()) - before;
-        print_row(std::to_string(clients) + " honest keep-alive clients", f);
-        std::printf("  %-44s told %ld, stored %lld%s\n", "    inserts (1 call in 10)", f.inserts_told,
+        print_row(std::to_string(clients) + " honest keep-alive clients, 1 in 10 inserts", f);
+        std::printf("  %-44s told %ld, stored %lld%s\n", "    inserts", f.inserts_told,
                     stored, stored == f.inserts_told ? "" : "   <-- MISMATCH");
     }
 }
@@ -236,7 +241,7 @@ void guessing_flood(int port) {
     std::atomic<bool> stop{false};
     Tally good;
     // An operator already in calls through the whole flood.
-    std::thread honest(honest_client, port, 0, false, Clock::now() + std::chrono::seconds(600),
+    std::thread honest(honest_client, port, 0, 1, false, Clock::now() + std::chrono::seconds(600),
                        std::ref(good), &stop);
     int unauthorized = 0, slowed = 0, other = 0;
     const auto start = Clock::now();

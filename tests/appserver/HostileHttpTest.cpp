@@ -172,8 +172,13 @@ TEST_P(HostileHttp, HostileHeadsAndBodiesLeaveNoMemoryBehind) {
     }
     for (auto& c : clients) c.join();
     expect_still_serving();
+#ifdef __SANITIZE_ADDRESS__
+    // The address sanitizer keeps freed memory in quarantine: resident size says nothing there.
+    (void)start;
+#else
     const long end = resident_kib(pid);
     EXPECT_LT(end - start, 10 * 1024) << "resident memory grew from " << start << " KiB to " << end;
+#endif
 }
 
 FLX_INSTANTIATE_BACKENDS(HostileHttp);
