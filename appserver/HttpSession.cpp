@@ -303,6 +303,7 @@ void HttpSession::run_call() {
     watch_for_hang_up();
     auto self = shared_from_this();
     const bool taken = post(ctx_.db_work, [self, body = parser_->get().body(), code = operator_code_,
+                                           key = std::string(parser_->get()["Idempotency-Key"]),
                                            hung_up = hung_up_, unconfirmed = unconfirmed_,
                                            recalled = recalled_]() mutable {
         // A client that gave up while its call waited is not served: nothing of it is applied.
@@ -325,7 +326,7 @@ void HttpSession::run_call() {
                     return;
                 }
             }
-            reply = handle_request(body, CallContext(*conn, code));
+            reply = handle_request(body, CallContext(*conn, code, key));
         } catch (const db::Error& e) {
             const RpcError shown = error_from_db(e);
             log_failure("call", shown, e.what());

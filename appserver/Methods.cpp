@@ -10,7 +10,7 @@
 #include "appserver/OverviewMethods.h"
 #include "appserver/Packet.h"
 #include "appserver/RpcError.h"
-#include "appserver/Store.h"
+#include "appserver/SentChanges.h"
 #include "db/Operators.h"
 
 namespace appserver {
@@ -34,7 +34,7 @@ json applied(long long n) { return {{"applied", n}}; }
 // Deletes the entries `where` selects, with a history row for each, in one transaction.
 json delete_rows(const CallContext& ctx, const char* operation, const std::string& where,
                  const db::Params& params) {
-    return applied(in_transaction(ctx.conn(), [&] {
+    return applied(apply_once(ctx, [&] {
         History(ctx.conn(), ctx.operator_code()).add_removed(operation, where, params);
         return ctx.conn().execute("DELETE FROM PREVENTRADA WHERE " + where, params);
     }));
@@ -138,7 +138,7 @@ Method set_method(ChangeTable table) {
         const char* inserted = insert_operation(a.raw(0));
         check_changes(changes, table);
         for (const auto& company : companies_of(changes)) ctx.require_company(company);
-        return applied(in_transaction(ctx.conn(), [&] {
+        return applied(apply_once(ctx, [&] {
             History history(ctx.conn(), ctx.operator_code());
             history.add_removed_dates(changes, table);
             const long long n = apply_changes(ctx.conn(), changes, table);

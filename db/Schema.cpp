@@ -55,6 +55,15 @@ std::vector<std::string> statements(Backend backend) {
         "  CDOPERADOR VARCHAR(20) NOT NULL REFERENCES OPERADOR (CDOPERADOR),\n"
         "  CDEMPRESA CHAR(2) NOT NULL REFERENCES EMPRESA (CDEMPRESA),\n"
         "  PRIMARY KEY (CDOPERADOR, CDEMPRESA))",
+        // The change sets the servers applied, by the key their sender gave each, for a day: a
+        // set sent again after its reply was lost is answered from here, not applied twice.
+        "CREATE TABLE IF NOT EXISTS ENVIOALTERACAO (\n"
+        "  CDOPERADOR VARCHAR(20) NOT NULL,\n"
+        "  CDCHAVEENVIO VARCHAR(64) NOT NULL,\n"
+        "  QTAPLICADA BIGINT NOT NULL,\n"
+        "  NRSEGENVIO BIGINT NOT NULL,\n"
+        "  PRIMARY KEY (CDOPERADOR, CDCHAVEENVIO))",
+        "CREATE INDEX IF NOT EXISTS IX_ENVIOALTERACAO_NRSEGENVIO ON ENVIOALTERACAO (NRSEGENVIO)",
     };
 }
 
@@ -91,6 +100,7 @@ void create_roles(Connection& c) {
     c.execute("REVOKE ALL ON OPERADOR FROM flx_workstation");
     c.execute("GRANT INSERT, UPDATE, DELETE ON PREVENTRADA TO flx_server");
     c.execute("GRANT INSERT ON HISTPREVENTRADA TO flx_server");
+    c.execute("GRANT SELECT, INSERT, UPDATE, DELETE ON ENVIOALTERACAO TO flx_server");
     t.commit();
 }
 

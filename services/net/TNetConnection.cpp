@@ -1,6 +1,9 @@
 // The application server connection over cpp-httplib.
 #include "services/net/TNetConnection.h"
 #include <httplib.h>
+#include <cstdint>
+#include <iostream>
+#include <random>
 #include "services/Session.h"
 #include "services/net/CallWaiter.h"
 #include "vcl/Dialogs.h"
@@ -21,6 +24,26 @@ bool is_rpc_reply(const nlohmann::json& body) {
     return body.is_object() && (body.contains("result") || body.contains("error"));
 }
 
+// No reply from a server: the connection failed, or a balancer answered for a server that
+// went away (502, 503 and 504 with a body of its own rather than the server's JSON-RPC reply).
+bool broke_off(const httplib::Result& res) {
+    if (!res) return true;
+    if (res->status != 502 && res->status != 503 && res->status != 504) return false;
+    return !is_rpc_reply(nlohmann::json::parse(res->body, nullptr, false));
+}
+
+// 128 bits from the system's random source, in hex: a key no other change will have.
+std::string new_change_key() {
+    std::random_device random;
+    static const char* const digits = "0123456789abcdef";
+    std::string key;
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        std::uint32_t bits = random();
+        for (int i = 0; i < 8; ++i, bits >>= 4) key += digits[bits & 15];
+    }
+    return key;
+}
+
 TNetConnection::CallObserver& call_observer() {
     static TNetConnection::CallObserver observer;
     return observer;
@@ -39,10 +62,7 @@ void TNetConnection::Fail(const std::string& message) {
     vcl::Dialogs().ShowError(message);
 }
 
-void TNetConnection::Open() {
-    if (connected_) return;
-    if (BeforeConnect) BeforeConnect(*this);
-    const std::string where = Host + ":" + std::to_string(Port);
+std::unique_ptr<httplib::Client> TNetConnection::MakeClient() const {
     auto client = std::make_unique<httplib::Client>(Host, Port);
     client->set_keep_alive(true);
     client->set_tcp_nodelay(true);
@@ -52,6 +72,14 @@ void TNetConnection::Open() {
     const auto& session = Session();
     if (!session.OperatorCode.empty())
         client->set_basic_auth(session.OperatorCode, session.OperatorPassword);
+    return client;
+}
+
+void TNetConnection::Open() {
+    if (connected_) return;
+    if (BeforeConnect) BeforeConnect(*this);
+    const std::string where = Host + ":" + std::to_string(Port);
+    auto client = MakeClient();
     const auto res = WaitForResult([&] { return client->Options(Path().c_str()); });
     if (!res)
         return Fail("Não foi possível conectar ao servidor de aplicação em " + where + ".");
@@ -86,8 +114,22 @@ nlohmann::json TNetConnection::Call(const std::string& method, const nlohmann::j
     const nlohmann::json request = {
         {"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}};
     if (const auto& observer = call_observer()) observer(method, params);
-    const auto res = WaitForResult(
-        [&] { return client_->Post(Path().c_str(), request.dump(), "application/json"); });
+    const bool read = method.rfind("Get", 0) == 0;
+    httplib::Headers headers;
+    if (!read) headers.emplace("Idempotency-Key", new_change_key());
+    const std::string body_text = request.dump();
+    const auto send = [&] {
+        return WaitForResult(
+            [&] { return client_->Post(Path().c_str(), headers, body_text, "application/json"); });
+    };
+    auto res = send();
+    if (broke_off(res)) {
+        std::cerr << "flx-suite: the call " << method
+                  << " got no reply from the application server; sent once more" << std::endl;
+        ++resent_calls_;
+        client_ = MakeClient();
+        res = send();
+    }
     if (!res) {
         Close();
         return failure_reply(id, unreachable);

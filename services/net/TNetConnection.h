@@ -48,6 +48,11 @@ public:
     // with a text for the user (CheckResultServ raises it): the server's own error, "Operador
     // ou senha inválidos." for refused credentials, or a text saying the server could not be
     // reached, after which the connection counts as disconnected.
+    // A call that breaks off without a reply from the server (it died, or the balancer in front
+    // found none) is sent once more on a new connection, which a balancer gives to another
+    // server. Reads (Get...) may simply run twice; every other call carries an Idempotency-Key,
+    // the same both times, so that the server answers a change it already applied with that
+    // application's count instead of applying it again.
     nlohmann::json AppServer(const std::string& method, const std::vector<TNetArg>& args = {});
     nlohmann::json Call(const std::string& method, const nlohmann::json& params);
 
@@ -56,13 +61,18 @@ public:
     using CallObserver = std::function<void(const std::string& method, const nlohmann::json& params)>;
     static void SetCallObserver(CallObserver observer);
 
+    // How many calls of this connection were sent a second time.
+    int ResentCalls() const { return resent_calls_; }
+
 private:
     std::string Path() const { return "/rpc/" + ServerName; }
     void Fail(const std::string& message);
+    std::unique_ptr<httplib::Client> MakeClient() const;
 
     std::unique_ptr<httplib::Client> client_;
     bool connected_ = false;
     long long next_id_ = 1;
+    int resent_calls_ = 0;
 };
 
 }  // namespace services

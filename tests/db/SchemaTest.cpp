@@ -21,7 +21,8 @@ TEST_P(Schema, HasBothIndexes) {
     std::set<std::string> names;
     for (const auto& row : conn().query(sql).rows) names.insert(std::get<std::string>(row[0]));
     EXPECT_EQ(names, (std::set<std::string>{"IX_CLIENTE_NRINSJURCLIE", "IX_PREVENTRADA_EMPRESA_DATA_CLIENTE",
-                                           "IX_HISTPREVENTRADA_EMPRESA_DATA", "IX_HISTPREVENTRADA_EMPRESA_CLIENTE"}));
+                                           "IX_HISTPREVENTRADA_EMPRESA_DATA", "IX_HISTPREVENTRADA_EMPRESA_CLIENTE",
+                                           "IX_ENVIOALTERACAO_NRSEGENVIO"}));
 }
 
 TEST_P(Schema, OperatorGrantsNeedKnownOperatorAndCompany) {
@@ -54,6 +55,11 @@ TEST_P(Schema, RolesSeparateReadersFromTheWriter) {
     }
     for (const char* what : {"INSERT", "UPDATE", "DELETE"}) EXPECT_TRUE(may("flx_server", "preventrada", what));
     EXPECT_FALSE(may("flx_server", "empresa", "INSERT"));
+    // The keys of applied changes are the servers' alone.
+    for (const char* what : {"SELECT", "INSERT", "UPDATE", "DELETE"}) {
+        EXPECT_TRUE(may("flx_server", "envioalteracao", what));
+        EXPECT_FALSE(may("flx_workstation", "envioalteracao", what));
+    }
 }
 
 FLX_INSTANTIATE_BACKENDS(Schema);
