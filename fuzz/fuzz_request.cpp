@@ -85,7 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = appserver::handle_request(body, ctx).text;
     const json reply = json::parse(text, nullptr, false);
     FUZZ_CHECK(reply.is_object() && reply.value("jsonrpc", json()) == "2.0", "reply is not JSON-RPC 2.0");
-    FUZZ_CHECK(reply.contains("id") && reply["id"] == ExpectedId(body), "reply does not carry the request's id");
+    // A body refused as no request before it is read (a key named twice, say) has no id to give.
+    const bool unread = reply.contains("error") && reply["error"].value("code", 0) == appserver::code::invalid_request;
+    FUZZ_CHECK(reply.contains("id") && (reply["id"] == ExpectedId(body) || (unread && reply["id"].is_null())),
+               "reply does not carry the request's id");
     FUZZ_CHECK(reply.contains("result") != reply.contains("error"), "reply needs exactly one of result and error");
     FUZZ_CHECK(reply.size() == 3, "reply has members of its own");
     if (reply.contains("error")) {

@@ -59,10 +59,13 @@ TEST_F(ProgramTest, HelpGoesToStandardOutputAndAnUnknownOptionIsNamed) {
     for (const char* asked : {"--help", "-h", "help"}) {
         const auto help = flx_test::run_process({FLX_SCENARIO, asked});
         EXPECT_EQ(0, help.exit_code) << asked;
-        EXPECT_THAT(help.out, HasSubstr("usage: flx-scenario [--appserver PATH] [--module PATH] FILE...\n"));
+        EXPECT_THAT(help.out, HasSubstr("usage: flx-scenario [--appserver PATH] [--module PATH] [--db URL [--server HOST:PORT]]\n"));
         EXPECT_THAT(help.out, HasSubstr("\n  --module PATH "));
         EXPECT_EQ("", help.err);
     }
+    const auto serverAlone = flx_test::run_process({FLX_SCENARIO, "--server", "127.0.0.1:1", "a.scn"});
+    EXPECT_EQ(2, serverAlone.exit_code);
+    EXPECT_THAT(serverAlone.err, ::testing::StartsWith("flx-scenario: --server needs the --db it serves\n"));
     const auto unknown = flx_test::run_process({FLX_SCENARIO, "-x"});
     EXPECT_EQ(2, unknown.exit_code);
     EXPECT_THAT(unknown.err, ::testing::StartsWith("flx-scenario: unknown option -x\n"));

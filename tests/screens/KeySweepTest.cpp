@@ -13,6 +13,7 @@
 
 #include "services/Session.h"
 #include "services/net/TNetConnection.h"
+#include "Cli_FLX00901/RelPrevEncaixe.h"
 #include "vcl/Application.h"
 #include "vcl/Dialogs.h"
 #include "vcl/controls/Keys.h"
@@ -132,18 +133,23 @@ public:  // the targets' steps below reach into the fixture
             while (headless_.dialogs->PendingAnswers() < 2) headless_.dialogs->ScriptConfirm(vcl::mrNo);
             Press(stroke);
             vcl::Application().PressKey(vcl::VK_TAB, {});
-            CheckAfterKey();
+            CheckMessages(Screen(), {&Screen().msgPadrao, &Screen().msgMensagensPadroes});
+            CheckStored();
         }
     }
 
-    void CheckAfterKey() {
+    void CheckMessages(vcl::Form& form, std::initializer_list<const services::TMessages*> tables) {
         EXPECT_TRUE(busy_->Balanced());
         EXPECT_TRUE(headless_.screen->Balanced());
+        const std::set<std::string> names = InternalNames(form);
         for (const vcl::DialogEntry& entry : headless_.dialogs->Log()) {
-            EXPECT_TRUE(IsScreenMessage(entry.text)) << "shown: " << entry.text;
-            for (const std::string& name : InternalNames())
+            EXPECT_TRUE(IsScreenMessage(entry.text, tables)) << "shown: " << entry.text;
+            for (const std::string& name : names)
                 EXPECT_EQ(entry.text.find(name), std::string::npos) << "names " << name << ": " << entry.text;
         }
+    }
+
+    void CheckStored() {
         const auto stored = StoredEntries();
         if (stored == stored_) return;
         // Only a valid entry that the server accepted may have changed what is stored.
@@ -163,13 +169,10 @@ public:  // the targets' steps below reach into the fixture
     // The texts of the screen's message tables, and the refusals that name what was typed: a
     // date that is none, and a value cell's text that is no number (the value column takes any
     // character but "-", "/" and ".", and the field refuses what it cannot read).
-    bool IsScreenMessage(const std::string& text) {
-        if (screenTexts_.empty()) {
-            auto& s = Screen();
-            for (const auto* table : {&s.msgPadrao, &s.msgMensagensPadroes})
-                for (const std::string& item : table->Items) screenTexts_.insert(item.substr(item.find('|') + 1));
-        }
-        if (screenTexts_.contains(text)) return true;
+    static bool IsScreenMessage(const std::string& text, std::initializer_list<const services::TMessages*> tables) {
+        for (const services::TMessages* table : tables)
+            for (const std::string& item : table->Items)
+                if (item.substr(item.find('|') + 1) == text) return true;
         if (!text.starts_with("'")) return false;
         for (const std::string refusal : {"' não é uma data válida.", "' não é uma data válida.\r\n",
                                           "' não é um número válido."})
@@ -177,20 +180,17 @@ public:  // the targets' steps below reach into the fixture
         return false;
     }
 
-    // Names of the screen's tables, fields and components, and the database's table names.
-    const std::set<std::string>& InternalNames() {
-        if (internalNames_.empty()) {
-            auto& s = Screen();
-            internalNames_ = {"PREVENTRADA", "OPERADOR", "OPEREMPRESA", "EMPRESA", "CLIENTE"};
-            for (const std::string& name : s.Published().Names()) {
-                internalNames_.insert(name);
-                if (auto* table = s.Published().Find<vcl::ClientDataSet>(name))
-                    for (const vcl::Field& field : table->Fields()) internalNames_.insert(field.FieldName());
-            }
-            for (int i = 0; i < s.ComponentCount(); ++i)
-                if (!s.Components(i)->Name().empty()) internalNames_.insert(s.Components(i)->Name());
+    // Names of the form's tables, fields and components, and the database's table names.
+    static std::set<std::string> InternalNames(vcl::Form& form) {
+        std::set<std::string> names = {"PREVENTRADA", "OPERADOR", "OPEREMPRESA", "EMPRESA", "CLIENTE"};
+        for (const std::string& name : form.Published().Names()) {
+            names.insert(name);
+            if (auto* table = form.Published().Find<vcl::ClientDataSet>(name))
+                for (const vcl::Field& field : table->Fields()) names.insert(field.FieldName());
         }
-        return internalNames_;
+        for (int i = 0; i < form.ComponentCount(); ++i)
+            if (!form.Components(i)->Name().empty()) names.insert(form.Components(i)->Name());
+        return names;
     }
 
     std::string StoredEntries() {
@@ -211,8 +211,6 @@ private:
 
     std::vector<std::string> sent_;  // the methods called since the target was arranged
     std::string stored_;
-    std::set<std::string> screenTexts_;
-    std::set<std::string> internalNames_;
 };
 
 TEST_F(KeySweepTest, TheFilter) {
@@ -287,6 +285,34 @@ TEST_F(KeySweepTest, ByDate) {
         {"changing a value", true, [](auto& t, auto& s) { t.Command(*s.sbtAlterar); }, "VRPREVENTR", vcl::dsEdit},
     };
     for (const Target& target : targets) Sweep(target);
+}
+
+// The report screen, opened by the print command for each key: its two date edits.
+TEST_F(KeySweepTest, TheReportScreen) {
+    auto& entry = OpenScreen();
+    Filter("01", "062026");
+    for (const bool initial : {true, false}) {
+        for (const Stroke& stroke : Strokes()) {
+            SCOPED_TRACE(std::string(initial ? "initial" : "final") + " date, key " + stroke.name);
+            headless_.dialogs->Clear();
+            int shown = 0;
+            std::size_t shownInside = 0;
+            vcl::Application().SetModalLoop([&](vcl::Form& form) {
+                auto& report = dynamic_cast<Cli_FLX00901::TfrmRelPrevEncaixe&>(form);
+                ++shown;
+                Focus(initial ? *report.depDtInicial : *report.depDtFinal);
+                Press(stroke);
+                vcl::Application().PressKey(vcl::VK_TAB, {});
+                CheckMessages(report, {&report.msgPadrao});
+                shownInside = headless_.dialogs->Log().size();
+            });
+            Click(*entry.sbtImprimir);
+            vcl::Application().SetModalLoop({});
+            EXPECT_EQ(shown, 1);
+            EXPECT_EQ(headless_.dialogs->Log().size(), shownInside) << "shown once the report screen closed";
+        }
+    }
+    CheckStored();
 }
 
 }  // namespace

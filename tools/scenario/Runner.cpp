@@ -109,6 +109,8 @@ void Runner::SetUp(const Command& command) {
     case Op::ServerStart: stage_.Server().Start(); break;
     case Op::Today: stage_.SetToday(*vcl::ParseDate(a[0])); break;
     case Op::ReportDefinition: SetUpReportDefinition(command); break;
+    case Op::Signal: stage_.RunTurns().Signal(a[0]); break;
+    case Op::Wait: stage_.RunTurns().Wait(a[0]); break;
     default: break;
     }
 }

@@ -67,6 +67,8 @@ const std::vector<Syntax>& Table() {
         {AnswerFile, {"answer", "file"}, {Arg::Text}},
         {ExpectReport, {"expect", "report"}, {Arg::ReportCommand, Arg::Count}},
         {ExpectParam, {"expect", "param"}, {Arg::Name, Arg::Text}},
+        {Signal, {"signal"}, {Arg::Name}},
+        {Wait, {"wait"}, {Arg::Name}},
     };
     return table;
 }
@@ -175,7 +177,7 @@ std::vector<std::string> SplitCommas(const std::string& list) {
 bool Command::IsSetUp() const {
     switch (op) {
     case Op::Sql: case Op::SqlBefore: case Op::Operator: case Op::Login: case Op::ServerStop: case Op::ServerStart:
-    case Op::Today: case Op::ReportDefinition:
+    case Op::Today: case Op::ReportDefinition: case Op::Signal: case Op::Wait:
         return true;
     default:
         return false;

@@ -19,6 +19,8 @@ enum class Op {
     ExpectSql, SqlBefore,
     // Report scenarios (Reports.cpp).
     ReportDefinition, AnswerFile, ExpectReport, ExpectParam,
+    // Turns between runs sharing a server (Turns.h).
+    Signal, Wait,
 };
 
 struct Command {

@@ -49,19 +49,43 @@ std::string TemporaryDatabaseFile() {
         .string();
 }
 
+// "HOST:PORT" as its two parts; raises std::runtime_error for anything else.
+std::pair<std::string, int> HostAndPort(const std::string& server) {
+    const auto colon = server.rfind(':');
+    int port = 0;
+    try {
+        if (colon != std::string::npos && colon > 0) port = std::stoi(server.substr(colon + 1));
+    } catch (const std::exception&) {
+    }
+    if (port <= 0 || port > 65535) throw std::runtime_error("the server must be HOST:PORT, not \"" + server + "\"");
+    return {server.substr(0, colon), port};
+}
+
 }  // namespace
 
 Stage::DatabaseFile::~DatabaseFile() {
+    if (path.empty()) return;
     for (const char* extra : {"", "-wal", "-shm", "-journal"}) std::remove((path + extra).c_str());
 }
 
 Stage::Stage(StageOptions options)
-    : options_(std::move(options)), file_{TemporaryDatabaseFile()} {
-    const std::string url = "sqlite:" + file_.path;
-    database_ = db::connect(url, db::Open::Create);
-    db::create_schema(*database_);
-    server_ = std::make_unique<AppServer>(options_.appserver, url);
-    server_->Start();
+    : options_(std::move(options)), file_{options_.database.empty() ? TemporaryDatabaseFile() : ""},
+      turns_(options_.turns) {
+    const std::string url = options_.database.empty() ? "sqlite:" + file_.path : options_.database;
+    if (options_.database.empty()) {
+        database_ = db::connect(url, db::Open::Create);
+        db::create_schema(*database_);
+    } else {
+        database_ = db::connect(url);
+    }
+    std::pair<std::string, int> where;
+    if (options_.server.empty()) {
+        server_ = std::make_unique<AppServer>(options_.appserver, url);
+        server_->Start();
+        where = {"127.0.0.1", server_->Port()};
+    } else {
+        where = HostAndPort(options_.server);
+    }
 
     headless_ = vcl::InstallHeadless();
     search_ = std::make_shared<ScriptedSearch>();
@@ -69,8 +93,8 @@ Stage::Stage(StageOptions options)
 
     auto& session = services::Session();
     session.Logout();
-    session.WebURL = "127.0.0.1";
-    session.WebPort = server_->Port();
+    session.WebURL = where.first;
+    session.WebPort = where.second;
     session.DatabaseURL = url;
     session.ReportFolder = options_.reports;
     services::dtmDBGeral().Connect(url);
@@ -101,6 +125,11 @@ Stage::~Stage() {
     services::Session().Logout();
     server_.reset();
     database_.reset();
+}
+
+AppServer& Stage::Server() {
+    if (!server_) throw std::runtime_error("the server was given to this run, which cannot stop or start it");
+    return *server_;
 }
 
 std::function<void()> Stage::EntryProc() {

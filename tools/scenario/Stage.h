@@ -11,6 +11,7 @@
 #include "tools/scenario/CallLog.h"
 #include "tools/scenario/ReportRecorder.h"
 #include "tools/scenario/ScriptedSearch.h"
+#include "tools/scenario/Turns.h"
 #include "vcl/FileDialogs.h"
 #include "vcl/Headless.h"
 #include "vcl/Printing.h"
@@ -24,6 +25,12 @@ namespace scenario {
 struct StageOptions {
     std::string appserver;  // the flx-appserver program
     std::string module;     // the module whose IniProc `open entry` calls
+    // A database of someone else's with the schema in place (empty: a temporary SQLite file
+    // with the schema), and a server already running on it, "HOST:PORT" (empty: one started
+    // here on the database). Runs of several workstations share them.
+    std::string database;
+    std::string server;
+    std::string turns;      // the folder of the turn marks (Turns.h)
     // Where the report definitions are: the project's reports/ by default.
     std::string reports = FLX_REPORTS_DIR;
     // Replaces the module's IniProc (the runner's own tests open a form of theirs).
@@ -39,7 +46,9 @@ public:
     Stage& operator=(const Stage&) = delete;
 
     db::Connection& Database() { return *database_; }
-    AppServer& Server() { return *server_; }
+    // The server this run started; raises std::runtime_error for a server it was given.
+    AppServer& Server();
+    const Turns& RunTurns() const { return turns_; }
     CallLog& Calls() { return calls_; }
     vcl::HeadlessDialogs& Dialogs() { return *headless_.dialogs; }
     vcl::HeadlessBusyIndicator& Busy() { return *headless_.busy; }
@@ -70,7 +79,8 @@ private:
     StageOptions options_;
     DatabaseFile file_;
     std::unique_ptr<db::Connection> database_;
-    std::unique_ptr<AppServer> server_;
+    std::unique_ptr<AppServer> server_;  // none when the server was given
+    Turns turns_;
     vcl::HeadlessSet headless_;
     std::shared_ptr<ScriptedSearch> search_;
     CallLog calls_;

@@ -1,6 +1,6 @@
 // flx-scenario: runs scenario files against the real screens on the headless platform, each file
 // with a temporary suite database and an flx-appserver of its own.
-//   flx-scenario [--appserver PATH] [--module PATH] FILE...
+//   flx-scenario [--appserver PATH] [--module PATH] [--db URL [--server HOST:PORT]] [--turns DIR] FILE...
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -13,11 +13,15 @@
 namespace {
 
 const char* const usage =
-    "usage: flx-scenario [--appserver PATH] [--module PATH] FILE...\n"
-    "  FILE...           scenario files to run, each on a fresh database and server of its own\n"
-    "  --appserver PATH  the flx-appserver to start (default: the one beside this program)\n"
-    "  --module PATH     the forecast module to load (default: ../lib/libpkg_FLX00900.so)\n"
-    "  --help, -h, help  this text\n"
+    "usage: flx-scenario [--appserver PATH] [--module PATH] [--db URL [--server HOST:PORT]]\n"
+    "                    [--turns DIR] FILE...\n"
+    "  FILE...            scenario files to run, each on a fresh database and server of its own\n"
+    "  --appserver PATH   the flx-appserver to start (default: the one beside this program)\n"
+    "  --module PATH      the forecast module to load (default: ../lib/libpkg_FLX00900.so)\n"
+    "  --db URL           run on this database, whose schema is in place, instead of a fresh one\n"
+    "  --server HOST:PORT use this running server of that database instead of starting one\n"
+    "  --turns DIR        the folder where the signal and wait lines of runs meet\n"
+    "  --help, -h, help   this text\n"
     "Exit status 0 when every check passed, 1 when one failed, 2 for a wrong command line.\n";
 
 [[noreturn]] void Usage(const std::string& problem) {
@@ -43,9 +47,15 @@ int main(int argc, char** argv) {
             std::cout << usage;
             return 0;
         }
-        if (arg == "--appserver" || arg == "--module") {
+        if (arg == "--appserver" || arg == "--module" || arg == "--db" || arg == "--server" ||
+            arg == "--turns") {
             if (++i >= argc) Usage("missing value after " + arg);
-            (arg == "--appserver" ? options.appserver : options.module) = argv[i];
+            std::string& value = arg == "--appserver" ? options.appserver
+                                 : arg == "--module"  ? options.module
+                                 : arg == "--db"      ? options.database
+                                 : arg == "--server"  ? options.server
+                                                      : options.turns;
+            value = argv[i];
         } else if (arg.starts_with("-")) {
             Usage("unknown option " + arg);
         } else {
@@ -53,6 +63,7 @@ int main(int argc, char** argv) {
         }
     }
     if (files.empty()) Usage("no scenario file given");
+    if (!options.server.empty() && options.database.empty()) Usage("--server needs the --db it serves");
 
     scenario::Tally total;
     for (const std::string& file : files) {

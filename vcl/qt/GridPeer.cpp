@@ -43,6 +43,12 @@ void RaisedEdge(QPainter& p, const QRect& r) {
     p.drawLine(r.topRight(), r.bottomRight());
 }
 
+// The ellipsis button's place at the right end of its cell.
+QRect EditButtonIn(const QRect& cell) {
+    const int width = std::min(Scaled(kEditButtonWidth), cell.width());
+    return QRect(cell.right() - width + 1, cell.top(), width, cell.height());
+}
+
 }  // namespace
 
 GridWidget::GridWidget(QWidget* parent) : QWidget(parent) { setMouseTracking(false); }
@@ -59,34 +65,45 @@ int GridWidget::IndicatorWidth() const {
     return Grid()->Options().Has(dgIndicator) ? Scaled(vcl::DBGrid::kIndicatorWidth) : 0;
 }
 
-int GridWidget::ColumnLeft(int column) const {
-    const vcl::TDBGridColumns& columns = Grid()->Columns();
-    int x = Frame() + IndicatorWidth();
-    for (int c = 0; c < column; ++c)
+GridWidget::Geometry GridWidget::Layout() const {
+    const vcl::DBGrid* grid = Grid();
+    Geometry g;
+    g.frame = Frame();
+    g.indicator = IndicatorWidth();
+    g.titleHeight = TitleHeight();
+    g.rowHeight = RowHeight();
+    const vcl::TDBGridColumns& columns = grid->Columns();
+    int x = g.frame + g.indicator;
+    g.lefts.reserve(static_cast<size_t>(columns.Count()) + 1);
+    for (int c = 0; c < columns.Count(); ++c) {
+        g.lefts.push_back(x);
         if (columns[c].Visible()) x += Scaled(columns[c].Width()) + 1;
-    return x;
+    }
+    g.lefts.push_back(x);
+    return g;
+}
+
+QRect GridWidget::Geometry::Cell(const vcl::DBGrid& grid, int screenRow, int column) const {
+    const int top = frame + titleHeight + screenRow * rowHeight;
+    const int height = rowHeight - (grid.Options().Has(dgRowLines) ? 1 : 0);
+    return QRect(lefts[static_cast<size_t>(column)], top, Scaled(grid.Columns()[column].Width()), height);
 }
 
 int GridWidget::ColumnAt(int x) const {
     const vcl::TDBGridColumns& columns = Grid()->Columns();
+    const Geometry g = Layout();
     for (int c = 0; c < columns.Count(); ++c) {
         if (!columns[c].Visible()) continue;
-        const int left = ColumnLeft(c);
+        const int left = g.lefts[static_cast<size_t>(c)];
         if (x >= left && x <= left + Scaled(columns[c].Width())) return c;
     }
     return -1;
 }
 
-QRect GridWidget::CellRect(int screenRow, int column) const {
-    const int top = Frame() + TitleHeight() + screenRow * RowHeight();
-    const int height = RowHeight() - (Grid()->Options().Has(dgRowLines) ? 1 : 0);
-    return QRect(ColumnLeft(column), top, Scaled(Grid()->Columns()[column].Width()), height);
-}
+QRect GridWidget::CellRect(int screenRow, int column) const { return Layout().Cell(*Grid(), screenRow, column); }
 
 QRect GridWidget::EditButtonRect(int screenRow, int column) const {
-    const QRect cell = CellRect(screenRow, column);
-    const int width = std::min(Scaled(kEditButtonWidth), cell.width());
-    return QRect(cell.right() - width + 1, cell.top(), width, cell.height());
+    return EditButtonIn(CellRect(screenRow, column));
 }
 
 // The ellipsis button shows on the current cell of a focused grid whose column asks for it.
@@ -96,59 +113,79 @@ bool GridWidget::ShowsEditButton(int column) const {
            grid->CurrentRow() >= 0;
 }
 
+GridWidget::Shown GridWidget::ReadShown(const vcl::DBGrid& grid) const {
+    const vcl::TDBGridColumns& columns = grid.Columns();
+    Shown shown;
+    shown.titles.assign(static_cast<size_t>(columns.Count()), QString());
+    if (TitleHeight() > 0)
+        for (int c = 0; c < columns.Count(); ++c)
+            if (columns[c].Visible()) shown.titles[static_cast<size_t>(c)] = TitleOf(grid, columns[c]);
+    const int rows = grid.RowCount();
+    const int top = grid.TopRow();
+    const int current = grid.CurrentRow();
+    for (int r = 0; r < grid.VisibleRowCount() && top + r < rows; ++r) {
+        const int row = top + r;
+        shown.cells.emplace_back(static_cast<size_t>(columns.Count()));
+        if (row == current) shown.currentRow = r;
+        for (int c = 0; c < columns.Count(); ++c) {
+            if (!columns[c].Visible()) continue;
+            const bool editing = row == current && c == grid.SelectedIndex() && grid.EditorMode();
+            shown.cells.back()[static_cast<size_t>(c)] = editing ? Q(grid.Editor().Text()) : Q(grid.CellText(row, c));
+        }
+    }
+    return shown;
+}
+
 void GridWidget::paintEvent(QPaintEvent*) {
     vcl::DBGrid* grid = Grid();
     if (!grid) return;
+    const Geometry g = Layout();
+    Shown shown = ReadShown(*grid);
     QPainter p(this);
-    const vcl::TDBGridColumns& columns = grid->Columns();
-    const vcl::GridOptions options = grid->Options();
-    const QColor background = ToQColor(grid->Color(), QColor(255, 255, 255));
+    p.fillRect(rect(), ToQColor(grid->Color(), QColor(255, 255, 255)));
+    PaintTitles(p, *grid, g, shown);
+    PaintRows(p, *grid, g, shown);
+    PaintLines(p, *grid, g);
+    titles_ = std::move(shown.titles);
+    cells_ = std::move(shown.cells);
+    paintedCurrent_ = shown.currentRow;
+}
+
+void GridWidget::PaintTitles(QPainter& p, const vcl::DBGrid& grid, const Geometry& g, const Shown& shown) const {
+    if (g.titleHeight <= 0) return;
+    const vcl::TDBGridColumns& columns = grid.Columns();
     const QColor face = ToQColor(clBtnFace);
-    const QColor lines(192, 192, 192);
-    const int frame = Frame();
-    const int rowHeight = RowHeight();
-    const int titleHeight = TitleHeight();
-    const int indicator = IndicatorWidth();
-    p.fillRect(rect(), background);
-
-    titles_.assign(static_cast<size_t>(columns.Count()), QString());
-    if (titleHeight > 0) {
-        p.setFont(ToQFont(grid->TitleFont()));
-        if (indicator > 0) {
-            const QRect corner(frame, frame, indicator, titleHeight);
-            p.fillRect(corner, face);
-            RaisedEdge(p, corner);
-        }
-        for (int c = 0; c < columns.Count(); ++c) {
-            if (!columns[c].Visible()) continue;
-            const QRect cell(ColumnLeft(c), frame, Scaled(columns[c].Width()) + 1, titleHeight);
-            p.fillRect(cell, face);
-            RaisedEdge(p, cell);
-            titles_[static_cast<size_t>(c)] = TitleOf(*grid, columns[c]);
-            p.setPen(ToQColor(grid->TitleFont().Color, Qt::black));
-            p.drawText(cell.adjusted(Scaled(2), 0, -Scaled(2), 0), Qt::AlignLeft | Qt::AlignVCenter,
-                       titles_[static_cast<size_t>(c)]);
-        }
+    p.setFont(ToQFont(grid.TitleFont()));
+    if (g.indicator > 0) {
+        const QRect corner(g.frame, g.frame, g.indicator, g.titleHeight);
+        p.fillRect(corner, face);
+        RaisedEdge(p, corner);
     }
+    for (int c = 0; c < columns.Count(); ++c) {
+        if (!columns[c].Visible()) continue;
+        const QRect cell(g.lefts[static_cast<size_t>(c)], g.frame, Scaled(columns[c].Width()) + 1, g.titleHeight);
+        p.fillRect(cell, face);
+        RaisedEdge(p, cell);
+        p.setPen(ToQColor(grid.TitleFont().Color, Qt::black));
+        p.drawText(cell.adjusted(Scaled(2), 0, -Scaled(2), 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   shown.titles[static_cast<size_t>(c)]);
+    }
+}
 
-    p.setFont(ToQFont(grid->Font()));
-    const int rows = grid->RowCount();
-    const int top = grid->TopRow();
-    const int current = grid->CurrentRow();
-    const int visible = grid->VisibleRowCount();
-    const bool focused = grid->Focused();
-    const vcl::ClientDataSet* table = grid->DataSet();
-    cells_.clear();
-    paintedCurrent_ = -1;
-    for (int r = 0; r < visible && top + r < rows; ++r) {
-        const int row = top + r;
-        cells_.emplace_back(static_cast<size_t>(columns.Count()));
-        if (row == current) paintedCurrent_ = r;
-        if (indicator > 0) {
-            const QRect mark(frame, frame + titleHeight + r * rowHeight, indicator, rowHeight);
+void GridWidget::PaintRows(QPainter& p, const vcl::DBGrid& grid, const Geometry& g, const Shown& shown) const {
+    const vcl::TDBGridColumns& columns = grid.Columns();
+    const vcl::GridOptions options = grid.Options();
+    const QColor face = ToQColor(clBtnFace);
+    const bool focused = grid.Focused();
+    const vcl::ClientDataSet* table = grid.DataSet();
+    p.setFont(ToQFont(grid.Font()));
+    for (int r = 0; r < static_cast<int>(shown.cells.size()); ++r) {
+        const bool currentRow = r == shown.currentRow;
+        if (g.indicator > 0) {
+            const QRect mark(g.frame, g.frame + g.titleHeight + r * g.rowHeight, g.indicator, g.rowHeight);
             p.fillRect(mark, face);
             RaisedEdge(p, mark);
-            if (row == current) {
+            if (currentRow) {
                 const QString sign = table && table->State() == dsInsert ? "*" : table && table->State() == dsEdit ? "I" : "▶";
                 p.setPen(Qt::black);
                 p.drawText(mark, Qt::AlignCenter, sign);
@@ -156,53 +193,60 @@ void GridWidget::paintEvent(QPaintEvent*) {
         }
         for (int c = 0; c < columns.Count(); ++c) {
             if (!columns[c].Visible()) continue;
-            const QRect cell = CellRect(r, c);
-            const bool isCurrent = row == current && c == grid->SelectedIndex();
-            const bool editing = isCurrent && grid->EditorMode();
+            const QRect cell = g.Cell(grid, r, c);
+            const bool isCurrent = currentRow && c == grid.SelectedIndex();
+            const bool editing = isCurrent && grid.EditorMode();
             const bool selected = isCurrent && !editing && (focused || options.Has(dgAlwaysShowSelection));
             const vcl::Field* field = columns[c].GetField();
             const bool number = field && field->DataType() == vcl::FieldType::Float;
-            QString text = editing ? Q(grid->Editor().Text()) : Q(grid->CellText(row, c));
-            cells_.back()[static_cast<size_t>(c)] = text;
+            const QString& text = shown.cells[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            const bool button = currentRow && ShowsEditButton(c);
+            const QRect buttonRect = EditButtonIn(cell);
             QRect textArea = cell.adjusted(Scaled(2), 0, -Scaled(2), 0);
-            if (ShowsEditButton(c) && row == current) textArea.setRight(EditButtonRect(r, c).left() - 1);
+            if (button) textArea.setRight(buttonRect.left() - 1);
             if (editing) {
                 p.fillRect(cell, QColor(255, 255, 255));
                 p.setPen(Qt::black);
                 p.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter, text);
-                const int caret = textArea.left() + p.fontMetrics().horizontalAdvance(text.left(Utf16Position(text, grid->Editor().Cursor())));
+                const int caret = textArea.left() + p.fontMetrics().horizontalAdvance(text.left(Utf16Position(text, grid.Editor().Cursor())));
                 p.drawLine(caret, cell.top() + Scaled(2), caret, cell.bottom() - Scaled(2));
             } else {
                 if (selected) p.fillRect(cell, ToQColor(clHighlight));
-                p.setPen(selected ? ToQColor(clHighlightText) : ToQColor(grid->Font().Color, Qt::black));
+                p.setPen(selected ? ToQColor(clHighlightText) : ToQColor(grid.Font().Color, Qt::black));
                 p.drawText(textArea, (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, text);
             }
-            if (ShowsEditButton(c) && row == current) {
-                const QRect button = EditButtonRect(r, c);
-                p.fillRect(button, face);
-                RaisedEdge(p, button);
+            if (button) {
+                p.fillRect(buttonRect, face);
+                RaisedEdge(p, buttonRect);
                 p.setPen(Qt::black);
-                p.drawText(button, Qt::AlignCenter, "...");
+                p.drawText(buttonRect, Qt::AlignCenter, "...");
             }
         }
     }
+}
 
-    p.setPen(lines);
-    const int bottom = frame + titleHeight + std::min(visible, std::max(rows - top, 0)) * rowHeight;
+void GridWidget::PaintLines(QPainter& p, const vcl::DBGrid& grid, const Geometry& g) const {
+    const vcl::TDBGridColumns& columns = grid.Columns();
+    const vcl::GridOptions options = grid.Options();
+    const int rows = grid.RowCount();
+    const int top = grid.TopRow();
+    const int visible = grid.VisibleRowCount();
+    p.setPen(QColor(192, 192, 192));
+    const int bottom = g.frame + g.titleHeight + std::min(visible, std::max(rows - top, 0)) * g.rowHeight;
     if (options.Has(dgColLines))
         for (int c = 0; c < columns.Count(); ++c)
             if (columns[c].Visible()) {
-                const int x = ColumnLeft(c) + Scaled(columns[c].Width());
-                p.drawLine(x, frame + titleHeight, x, bottom - 1);
+                const int x = g.lefts[static_cast<size_t>(c)] + Scaled(columns[c].Width());
+                p.drawLine(x, g.frame + g.titleHeight, x, bottom - 1);
             }
     if (options.Has(dgRowLines) && columns.Count() > 0) {
-        const int right = ColumnLeft(columns.Count()) - 1;
+        const int right = g.lefts.back() - 1;
         for (int r = 1; r <= visible && top + r - 1 < rows; ++r) {
-            const int y = frame + titleHeight + r * rowHeight - 1;
-            p.drawLine(frame + indicator, y, right, y);
+            const int y = g.frame + g.titleHeight + r * g.rowHeight - 1;
+            p.drawLine(g.frame + g.indicator, y, right, y);
         }
     }
-    if (frame > 0) {
+    if (g.frame > 0) {
         p.setPen(QColor(160, 160, 160));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
         p.setPen(QColor(105, 105, 105));
@@ -218,9 +262,10 @@ void GridWidget::mousePressEvent(QMouseEvent* event) {
     if (at.y() < frame + TitleHeight()) {
         const vcl::TDBGridColumns& columns = grid->Columns();
         if (!grid->Options().Has(dgColumnResize)) return;
+        const Geometry g = Layout();
         for (int c = 0; c < columns.Count(); ++c) {
             if (!columns[c].Visible()) continue;
-            const int edge = ColumnLeft(c) + Scaled(columns[c].Width());
+            const int edge = g.lefts[static_cast<size_t>(c)] + Scaled(columns[c].Width());
             if (std::abs(at.x() - edge) <= kResizeGrip) {
                 resizing_ = c;
                 resizeStart_ = at.x();

@@ -2,6 +2,7 @@
 // each from the table's display text without moving its cursor; the cell editor with the field's
 // mask as the model keeps it; the ellipsis button where the column's button style asks for one.
 #pragma once
+#include <QPainter>
 #include <QScrollBar>
 #include <QWidget>
 #include <vector>
@@ -44,9 +45,31 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Where the columns stand, worked out once for a paint or a mouse event: the left edge of
+    // every column (a hidden one has no width) and, last, the right end of the last column.
+    struct Geometry {
+        int frame = 0;
+        int indicator = 0;
+        int titleHeight = 0;
+        int rowHeight = 0;
+        std::vector<int> lefts;
+        QRect Cell(const vcl::DBGrid& grid, int screenRow, int column) const;
+    };
+    // The texts a paint shows, read from the model before anything is drawn; kept afterwards as
+    // the record of what was painted.
+    struct Shown {
+        std::vector<QString> titles;
+        std::vector<std::vector<QString>> cells;
+        int currentRow = -1;
+    };
+
     vcl::DBGrid* Grid() const;
     bool ShowsEditButton(int column) const;
-    int ColumnLeft(int column) const;
+    Geometry Layout() const;
+    Shown ReadShown(const vcl::DBGrid& grid) const;
+    void PaintTitles(QPainter& p, const vcl::DBGrid& grid, const Geometry& g, const Shown& shown) const;
+    void PaintRows(QPainter& p, const vcl::DBGrid& grid, const Geometry& g, const Shown& shown) const;
+    void PaintLines(QPainter& p, const vcl::DBGrid& grid, const Geometry& g) const;
 
     std::vector<QString> titles_;
     std::vector<std::vector<QString>> cells_;
