@@ -6,7 +6,7 @@
 
 namespace appserver {
 
-nlohmann::json GetOperador(const nlohmann::json& params, const CallContext& ctx) {
+std::string GetOperador(const nlohmann::json& params, const CallContext& ctx) {
     Arguments(params, 0);  // refuses any parameter
     const db::Result r = ctx.conn().query(
         "SELECT CDOPERADOR, NMOPERADOR FROM OPERADOR WHERE LOWER(CDOPERADOR) = LOWER(:OPERADOR)",
@@ -16,7 +16,7 @@ nlohmann::json GetOperador(const nlohmann::json& params, const CallContext& ctx)
         reply["CDOPERADOR"] = std::get<std::string>(r.rows[0][0]);
         reply["NMOPERADOR"] = std::get<std::string>(r.rows[0][1]);
     }
-    return reply;
+    return reply.dump();
 }
 
 }  // namespace appserver

@@ -1,6 +1,8 @@
 // The suite, its database and server for the Qt tests, and the helpers that drive the widgets.
 #include "tests/qt/SuiteFixture.h"
 
+#include <stdexcept>
+
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -60,8 +62,22 @@ void Fill(db::Connection& c, const Fixture& f) {
 
 }  // namespace
 
+std::string SuiteTest::setUpError_;
+
 void SuiteTest::SetUpTestSuite() {
-    if (suite_) return;
+    if (suite_ || !setUpError_.empty()) return;
+    try {
+        StartSuite();
+    } catch (const std::exception& e) {
+        setUpError_ = e.what();
+    }
+}
+
+void SuiteTest::SetUp() {
+    if (!setUpError_.empty()) FAIL() << "the suite could not be started: " << setUpError_;
+}
+
+void SuiteTest::StartSuite() {
     const QDate today = QDate::currentDate();
     fixture_.year = today.year();
     fixture_.month = today.month();
@@ -73,13 +89,15 @@ void SuiteTest::SetUpTestSuite() {
     settings.databaseUrl = db_->url();
     settings.serverPort = server_->port();
     suite_->Configure(settings);
-    ASSERT_TRUE(host::LogIn(Fixture::kOperator, Fixture::kPassword));
+    if (!host::LogIn(Fixture::kOperator, Fixture::kPassword))
+        throw std::runtime_error("the test operator's login was refused");
     suite_->ShowMainWindow();
-    ASSERT_NE(suite_->Window(), nullptr);
+    if (!suite_->Window()) throw std::runtime_error("the suite opened no main window");
 }
 
 // Every test leaves the main window as it found it: no screen open, the real module configured.
 void SuiteTest::TearDown() {
+    if (!setUpError_.empty()) return;
     Suite().Paths() = {FLX_MODULE_DIR, FLX_HELP_DIR, "libpkg_FLX00900.so"};
     DialogWatcher answers;
     auto* area = Suite().Window()->findChild<QMdiArea*>();

@@ -57,6 +57,7 @@ public:
     static db::Connection& Database() { return db_->conn(); }
 
 protected:
+    void SetUp() override;
     void TearDown() override;
 
 public:
@@ -89,6 +90,10 @@ private:
     static std::unique_ptr<flx_test::ServerProcess> server_;
     static host::Suite* suite_;
     static Fixture fixture_;
+    // Why the suite could not be started, if it could not: every test then fails with it (a
+    // failure in the suite's set-up would only have the tests skipped, which nobody notices).
+    static std::string setUpError_;
+    static void StartSuite();
 };
 
 }  // namespace qt_test
