@@ -3,19 +3,13 @@
 #include <array>
 
 #include "Cli_FLX00900/PrevEntrada.h"
+#include "services/forms/Place.h"
 
 namespace Cli_FLX00900 {
 
 namespace {
 
-template <class T>
-T* Place(T* control, vcl::WinControl* parent, const std::string& name, int left, int top,
-         int width, int height) {
-    control->SetName(name);
-    control->SetParent(parent);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
+using services::Place;
 
 vcl::Font BoldLabelFont() {
     vcl::Font font;

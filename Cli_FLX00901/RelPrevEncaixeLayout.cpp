@@ -3,19 +3,13 @@
 #include "Cli_FLX00901/RelPrevEncaixe.h"
 
 #include "services/Text.h"
+#include "services/forms/Place.h"
 #include "vcl/DateTime.h"
 
 namespace Cli_FLX00901 {
 namespace {
 
-template <class T>
-T* Place(T* control, vcl::WinControl* parent, const std::string& name, int left, int top, int width,
-         int height) {
-    control->SetName(name);
-    control->SetParent(parent);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
+using services::Place;
 
 vcl::Field& TextField(vcl::ClientDataSet& table, const std::string& name, int size, const std::string& label,
                       bool visible = true) {

@@ -1,10 +1,12 @@
 // The history list: the time of each change, who made it, what it was, and the values.
 #include "Cli_FLX00902/Historico.h"
-#include "Cli_FLX00902/Place.h"
+#include "services/forms/Place.h"
 
 #include "vcl/data/Packet.h"
 
 namespace Cli_FLX00902 {
+
+using services::Place;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The instalment dialog: its form, the checks of what is typed, the preview, the clash check
 // against the client's stored entries and the one change set that saves them.
 #include "Cli_FLX00902/Parcelas.h"
-#include "Cli_FLX00902/Place.h"
+#include "services/forms/Place.h"
 
 #include <cmath>
 
@@ -18,6 +18,8 @@
 #include "vcl/data/Packet.h"
 
 namespace Cli_FLX00902 {
+
+using services::Place;
 
 std::vector<Parcela> CalculaParcelas(vcl::TDateTime first, int count, double value, bool total) {
     const vcl::DateParts start = vcl::DecodeDate(first);

@@ -1,7 +1,7 @@
 // The overview's form description: command bar, filter, chart, the month and client grids, its
 // tables and reference query, its messages, and the binding of its events.
 #include "Cli_FLX00902/ResumoPrev.h"
-#include "Cli_FLX00902/Place.h"
+#include "services/forms/Place.h"
 #include "services/ReferenceQueries.h"
 #include "services/Text.h"
 #include "services/access/OperatorAccess.h"
@@ -10,6 +10,8 @@
 #include "vcl/MaskText.h"
 
 namespace Cli_FLX00902 {
+
+using services::Place;
 
 using vcl::FieldType;
 

@@ -2,18 +2,9 @@
 #include "services/forms/Padrao.h"
 
 #include "services/forms/CommandBar.h"
+#include "services/forms/Place.h"
 
 namespace services {
-namespace {
-
-template <class T>
-T* Place(T* control, vcl::WinControl* parent, const std::string& name) {
-    control->SetName(name);
-    control->SetParent(parent);
-    return control;
-}
-
-}  // namespace
 
 TfrmPadrao::TfrmPadrao(vcl::Component* owner)
     : vcl::Form(owner),
