@@ -136,8 +136,8 @@ std::string GetDataAux(const json& params, const CallContext& ctx) {
 Method set_method(ChangeTable table) {
     return [table](const json& params, const CallContext& ctx) {
         Arguments a(params, 1);
-        const auto changes = read_change_set(a.raw(0));
-        const char* inserted = insert_operation(a.raw(0));
+        const auto [changes, origin] = read_change_set(a.raw(0));
+        const char* inserted = insert_operation(origin);
         check_changes(changes, table);
         // The grant of each company is a condition of the write that touches it.
         return applied(apply_once(ctx, [&] {
