@@ -6,6 +6,7 @@
 #include "appserver/ApplyChanges.h"
 #include "appserver/Arguments.h"
 #include "appserver/History.h"
+#include "appserver/OneStatementWrite.h"
 #include "appserver/Operator.h"
 #include "appserver/OverviewMethods.h"
 #include "appserver/Packet.h"
@@ -139,6 +140,7 @@ Method set_method(ChangeTable table) {
         const auto [changes, origin] = read_change_set(a.raw(0));
         const char* inserted = insert_operation(origin);
         check_changes(changes, table);
+        if (const auto n = write_in_one_statement(ctx, changes, table, inserted)) return applied(*n);
         // The grant of each company is a condition of the write that touches it.
         return applied(apply_once(ctx, [&] {
             History history(ctx.conn(), ctx.operator_code());
