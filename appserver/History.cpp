@@ -34,11 +34,10 @@ bool same_key(const EntryRow& a, const EntryRow& b) {
 
 }  // namespace
 
-const char* insert_operation(const nlohmann::json& change_set) {
-    const auto origin = change_set.is_object() ? change_set.find("origem") : change_set.end();
-    if (!change_set.is_object() || origin == change_set.end()) return operation::insert;
-    if (*origin == "importacao") return operation::import;
-    if (*origin == "parcelamento") return operation::instalments;
+const char* insert_operation(const std::string& origin) {
+    if (origin.empty()) return operation::insert;
+    if (origin == wire::origin::import) return operation::import;
+    if (origin == wire::origin::instalments) return operation::instalments;
     invalid_params("Conjunto de alterações inválido: origem desconhecida.");
 }
 

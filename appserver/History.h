@@ -23,10 +23,10 @@ inline constexpr const char* import = "Importação";
 inline constexpr const char* instalments = "Parcelamento";
 }  // namespace operation
 
-// What the inserts of a change set are: an optional member "origem" of the change set names an
-// import ("importacao") or instalments ("parcelamento"); without it they are plain inclusions.
-// Any other origin is refused as invalid params.
-const char* insert_operation(const nlohmann::json& change_set);
+// What the inserts of a change set are: its origin names an import or instalments
+// (wire::origin); without one they are plain inclusions. Any other origin is refused as invalid
+// params.
+const char* insert_operation(const std::string& origin);
 
 class History {
 public:

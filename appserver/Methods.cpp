@@ -169,8 +169,8 @@ std::string GetDataAux(const json& params, const CallContext& ctx) {
 Method set_method(ChangeTable table) {
     return [table](const json& params, const CallContext& ctx) {
         Arguments a(params, 1);
-        const auto changes = read_change_set(a.raw(0));
-        const char* inserted = insert_operation(a.raw(0));
+        const auto [changes, origin] = read_change_set(a.raw(0));
+        const char* inserted = insert_operation(origin);
         check_changes(changes, table);
         if (const auto n = write_in_one_statement(ctx, changes, table, inserted)) return applied(*n);
         // A transaction reads the keys before it writes: the credential is confirmed first.
