@@ -49,11 +49,8 @@ void TfrmPrevEntrada::BuildFilter() {
     panFiltro->SetTabOrder(0);
     panMenu->SetTabOrder(1);
 
-    const services::CompanyFilter company = services::AddCompanyFilter(*this, panFiltro, dtsEmpresa, 12);
-    lblEmpresa = company.label;
-    medCdEmpresa = company.code;
-    btpEmpresa = company.search;
-    edtNmEmpresa = company.name;
+    std::tie(lblEmpresa, medCdEmpresa, btpEmpresa, edtNmEmpresa) =
+        services::AddCompanyFilter(*this, panFiltro, dtsEmpresa, 12);
 
     Label1 = services::AddBoldLabel(*this, panFiltro, "Label1", "Mês", 6, 35, 62, 15);
     depMes = services::AddMonthEdit(*this, panFiltro, "depMes", 68, 100);

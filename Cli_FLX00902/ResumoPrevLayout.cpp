@@ -116,11 +116,8 @@ void TfrmResumoPrev::BuildFilter() {
 
     panFiltro = Place(new vcl::Panel(this), this, "panFiltro", 0, 28, 772, 61);
     panFiltro->SetAlign(vcl::alTop);
-    const services::CompanyFilter company = services::AddCompanyFilter(*this, panFiltro, dtsEmpresa, 15);
-    lblEmpresa = company.label;
-    medCdEmpresa = company.code;
-    btpEmpresa = company.search;
-    edtNmEmpresa = company.name;
+    std::tie(lblEmpresa, medCdEmpresa, btpEmpresa, edtNmEmpresa) =
+        services::AddCompanyFilter(*this, panFiltro, dtsEmpresa, 15);
 
     lblMesIni = services::AddBoldLabel(*this, panFiltro, "lblMesIni", "De", 6, 35, 62, 15);
     depMesIni = services::AddMonthEdit(*this, panFiltro, "depMesIni", 68, 80);

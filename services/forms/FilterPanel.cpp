@@ -18,25 +18,24 @@ vcl::Label* AddBoldLabel(vcl::Form& form, vcl::WinControl* parent, const std::st
 
 CompanyFilter AddCompanyFilter(vcl::Form& form, vcl::WinControl* panel, vcl::DataSource& companies,
                                int labelHeight) {
-    CompanyFilter row{};
-    row.label = AddBoldLabel(form, panel, "lblEmpresa", "Empresa", 6, 11, 62, labelHeight);
+    auto* label = AddBoldLabel(form, panel, "lblEmpresa", "Empresa", 6, 11, 62, labelHeight);
 
-    row.code = Place(new vcl::MaskEdit(&form), panel, "medCdEmpresa", 68, 8, 25, 21);
-    row.code->SetEditMask("99;0; ");
-    row.code->SetMaxLength(2);
-    row.code->SetColor(vcl::clInfoBk);
+    auto* code = Place(new vcl::MaskEdit(&form), panel, "medCdEmpresa", 68, 8, 25, 21);
+    code->SetEditMask("99;0; ");
+    code->SetMaxLength(2);
+    code->SetColor(vcl::clInfoBk);
 
-    row.search = Place(new TBtnPesquisa(&form), panel, "btpEmpresa", 98, 8, 21, 21);
-    row.search->SetNumGlyphs(2);
-    row.search->Associate = row.code;
-    row.search->Title = "Empresa";
-    row.search->DataSource = &companies;
-    row.search->EmptyListMessage = "Não há empresa cadastrada.";
+    auto* search = Place(new TBtnPesquisa(&form), panel, "btpEmpresa", 98, 8, 21, 21);
+    search->SetNumGlyphs(2);
+    search->Associate = code;
+    search->Title = "Empresa";
+    search->DataSource = &companies;
+    search->EmptyListMessage = "Não há empresa cadastrada.";
 
-    row.name = Place(new vcl::Edit(&form), panel, "edtNmEmpresa", 124, 8, 364, 21);
-    row.name->SetEnabled(false);
-    row.name->SetColor(vcl::clBtnFace);
-    return row;
+    auto* name = Place(new vcl::Edit(&form), panel, "edtNmEmpresa", 124, 8, 364, 21);
+    name->SetEnabled(false);
+    name->SetColor(vcl::clBtnFace);
+    return {label, code, search, name};
 }
 
 TDateEditPlus* AddMonthEdit(vcl::Form& form, vcl::WinControl* panel, const std::string& name, int left, int width) {

@@ -2,6 +2,7 @@
 // company row (code, search button, name) and the month edits.
 #pragma once
 #include <string>
+#include <tuple>
 
 #include "services/components/BtnPesquisa.h"
 #include "services/components/DateEditPlus.h"
@@ -17,15 +18,10 @@ namespace services {
 vcl::Label* AddBoldLabel(vcl::Form& form, vcl::WinControl* parent, const std::string& name,
                          const std::string& text, int left, int top, int width, int height);
 
-// The company row at the top of a filter panel: the caption "Empresa" (`labelHeight` high), the
-// two-digit code `medCdEmpresa`, its search button `btpEmpresa` over `companies`, and the
-// company's name `edtNmEmpresa`, shown only. Created in that order.
-struct CompanyFilter {
-    vcl::Label* label;
-    vcl::MaskEdit* code;
-    TBtnPesquisa* search;
-    vcl::Edit* name;
-};
+// The company row at the top of a filter panel, created and given in this order: the caption
+// `lblEmpresa` "Empresa" (`labelHeight` high), the two-digit code `medCdEmpresa`, its search
+// button `btpEmpresa` over `companies`, and the company's name `edtNmEmpresa`, shown only.
+using CompanyFilter = std::tuple<vcl::Label*, vcl::MaskEdit*, TBtnPesquisa*, vcl::Edit*>;
 CompanyFilter AddCompanyFilter(vcl::Form& form, vcl::WinControl* panel, vcl::DataSource& companies,
                                int labelHeight);
 
