@@ -83,13 +83,15 @@ Latency measure(int calls, const std::function<void()>& once) {
 }
 
 // Each way measured in turn, `rounds` times over: the latencies of all calls of each way, and
-// the median over the rounds of the ratio first / (sum of the others).
+// the median over the rounds of the ratio first / (sum of the others up to `baselines`; the ways
+// after those are measured alongside only).
 struct Interleaved {
     std::vector<Latency> ways;
     double median_ratio;
 };
 
-Interleaved interleave(int calls, const std::vector<std::function<void()>>& ways) {
+Interleaved interleave(int calls, const std::vector<std::function<void()>>& ways, std::size_t baselines = 0) {
+    if (baselines == 0) baselines = ways.size() - 1;
     for (const auto& way : ways) measure(calls / 10 + 1, way);  // warm-up
     std::vector<std::vector<double>> medians(ways.size());
     std::vector<double> ratios;
@@ -99,7 +101,7 @@ Interleaved interleave(int calls, const std::vector<std::function<void()>>& ways
         for (std::size_t w = 0; w < ways.size(); ++w) {
             const Latency l = measure(std::max(1, calls / rounds), ways[w]);
             medians[w].push_back(l.median_us);
-            if (w > 0) others += l.median_us;
+            if (w > 0 && w <= baselines) others += l.median_us;
         }
         ratios.push_back(medians[0].back() / others);
     }
@@ -229,8 +231,9 @@ void latency_figures(const std::string& label, flx_test::TestDb& database, int c
         [&] { services::CheckPacketServ(net.AppServerText("GetClienteData", args)); },
         [&] { bare_client.Post("/echo", bare_body, "application/json"); },
         [&] { conn->query(raw_sql, raw_params); },
-    });
-    const Latency in_server = interleave(calls, {inside}).ways[0];
+        inside,
+    }, 2);
+    const Latency in_server = m.ways[3];
     std::printf("GetClienteData on %s (%zu rows, %d calls in %d rounds)\n", label.c_str(), rows, calls, rounds);
     std::printf("  %-34s median %8.1f us\n", "call through flx-appserver", m.ways[0].median_us);
     std::printf("  %-34s median %8.1f us\n", "bare HTTP round trip (baseline)", m.ways[1].median_us);
