@@ -12,7 +12,7 @@ namespace {
 
 const char* const usage_text =
     "usage: flx-appserver --db URL [--listen HOST:PORT] [--threads N] [--drain-seconds S]\n"
-    "                     [--idle-seconds S] [--request-seconds S]\n"
+    "                     [--idle-seconds S] [--request-seconds S] [--tls-cert FILE --tls-key FILE]\n"
     "  --db URL             sqlite:PATH or postgresql://...; the database must exist with its\n"
     "                       schema (flx-db init) and take writes\n"
     "  --listen HOST:PORT   default 127.0.0.1:0; port 0 takes a free port\n"
@@ -20,6 +20,9 @@ const char* const usage_text =
     "  --drain-seconds S    at SIGTERM, how long calls under way may take to finish (default 10)\n"
     "  --idle-seconds S     a connection with no request is closed after this (default 15)\n"
     "  --request-seconds S  a request must arrive whole within this (default 20)\n"
+    "  --tls-cert FILE      serve TLS with this certificate chain (PEM, the server's own first)\n"
+    "  --tls-key FILE       and its private key (PEM); without them the server speaks plain HTTP,\n"
+    "                       and the operators' passwords cross the network in clear\n"
     "  --help, -h, help     this text\n";
 
 [[noreturn]] void usage(const std::string& problem) {
@@ -55,7 +58,7 @@ appserver::ServerOptions parse_options(int argc, char** argv) {
         }
         const bool known = arg == "--db" || arg == "--listen" || arg == "--threads" ||
                            arg == "--drain-seconds" || arg == "--idle-seconds" ||
-                           arg == "--request-seconds";
+                           arg == "--request-seconds" || arg == "--tls-cert" || arg == "--tls-key";
         if (!known) usage("unknown option " + arg);
         if (i + 1 >= argc) usage("missing value after " + arg);
         const std::string value = argv[++i];
@@ -64,9 +67,13 @@ appserver::ServerOptions parse_options(int argc, char** argv) {
         else if (arg == "--threads") options.threads = number(arg, value, 1, 1024);
         else if (arg == "--drain-seconds") options.drain = std::chrono::seconds(number(arg, value, 0, 3600));
         else if (arg == "--idle-seconds") options.idle = std::chrono::seconds(number(arg, value, 1, 3600));
+        else if (arg == "--tls-cert") options.tls_certificate = value;
+        else if (arg == "--tls-key") options.tls_key = value;
         else options.request = std::chrono::seconds(number(arg, value, 1, 3600));
     }
     if (options.db_url.empty()) usage("--db is required");
+    if (options.tls_certificate.empty() != options.tls_key.empty())
+        usage("--tls-cert and --tls-key go together");
     return options;
 }
 
@@ -107,6 +114,9 @@ int main(int argc, char** argv) {
             std::_Exit(0);
         });
         const bool ipv6 = options.host.find(':') != std::string::npos;
+        if (options.tls_certificate.empty())
+            std::cerr << "flx-appserver: warning: serving plain HTTP (no --tls-cert): the operators' "
+                         "passwords cross the network in clear" << std::endl;
         std::cout << "listening on " << (ipv6 ? "[" + options.host + "]" : options.host) << ":"
                   << port << std::endl;
         server.run();
