@@ -5,7 +5,8 @@
 //     client having been told (or told but not stored);
 //   - 16 honest clients alone, then beside 1 000 silent connections and 64 clients sending one
 //     byte a second: the p99 ratio against the quiet run;
-//   - 100 wrong passwords in a row, and an operator already in calling meanwhile.
+//   - 100 wrong passwords in a row, then eight guessers trying a new code each time, with an
+//     operator already in calling meanwhile and another's first login from the same address.
 // On SQLite, and on PostgreSQL when FLX_TEST_PG_URL names a server (scripts/pg-temp).
 //   bench_load [--seconds S] [--server PATH]   (PATH: another flx-appserver build to compare)
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 #include <nlohmann/json.hpp>
 #include "db/Operators.h"
@@ -54,8 +56,10 @@ void seed(db::Connection& conn) {
                          {{"C", std::string(code)}, {"D", db::Date{2026, 6, day}}});
     }
     tx.commit();
-    db::add_operator(conn, "bench", "Medida", password);
-    db::grant(conn, "bench", "01");
+    for (const std::string code : {"bench", "bench2", "bench3"}) {
+        db::add_operator(conn, code, "Medida", password);
+        db::grant(conn, code, "01");
+    }
 }
 
 std::string read_call(int id) {
@@ -79,10 +83,12 @@ struct Tally {
     std::mutex mutex;
     std::vector<double> ms;
     long lost = 0, refused = 0, inserts_told = 0;
+    double worst_first = 0;  // a client's first call, which includes its password check
     std::map<std::string, long> refusals;  // by HTTP status and error code
     void add(const std::vector<double>& more, long more_lost, long more_refused, long told,
              const std::map<std::string, long>& why) {
         std::lock_guard lock(mutex);
+        if (!more.empty()) worst_first = std::max(worst_first, more.front());
         for (const auto& [k, v] : why) refusals[k] += v;
         ms.insert(ms.end(), more.begin(), more.end());
         lost += more_lost;
@@ -92,7 +98,7 @@ struct Tally {
 };
 
 struct Figures {
-    double per_second = 0, p50 = 0, p99 = 0, worst = 0;
+    double per_second = 0, p50 = 0, p99 = 0, worst = 0, worst_first = 0;
     long calls = 0, lost = 0, refused = 0, inserts_told = 0;
     std::map<std::string, long> refusals;
 };
@@ -107,6 +113,7 @@ Figures figures(Tally& t, double seconds) {
         f.worst = t.ms.back();
     }
     f.per_second = f.calls / seconds;
+    f.worst_first = t.worst_first;
     f.lost = t.lost;
     f.refused = t.refused;
     f.inserts_told = t.inserts_told;
@@ -177,8 +184,8 @@ long long stored_inserts(db::Connection& conn) {
 }
 
 void print_row(const std::string& what, const Figures& f) {
-    std::printf("  %-44s %9.0f %8.2f %8.2f %9.2f %6ld %7ld", what.c_str(), f.per_second, f.p50,
-                f.p99, f.worst, f.lost, f.refused);
+    std::printf("  %-44s %9.0f %8.2f %8.2f %9.2f %9.2f %6ld %7ld", what.c_str(), f.per_second,
+                f.p50, f.p99, f.worst, f.worst_first, f.lost, f.refused);
     for (const auto& [why, count] : f.refusals) std::printf("  %s x%ld", why.c_str(), count);
     std::printf("\n");
 }
@@ -236,6 +243,21 @@ Figures hostile_crowd(int port, int seconds) {
     return busy;
 }
 
+// One call on a connection of its own: its status and how long it took.
+std::pair<int, double> one_call(int port, const std::string& auth) {
+    const auto start = Clock::now();
+    flx_test::RawConnection conn(port);
+    conn.send(flx_test::rpc_post(read_call(1), auth));
+    const auto status = flx_test::statuses(conn.read_replies(1, patience));
+    return {status.empty() ? 0 : status.front(),
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count()};
+}
+
+void print_first_login(const std::string& when, const std::pair<int, double>& login) {
+    std::printf("  another operator's first login from the guessing address, %s: %d in %.1f ms\n",
+                when.c_str(), login.first, login.second);
+}
+
 void guessing_flood(int port) {
     const std::string bad = flx_test::basic_auth_line("bench", "not-the-password");
     std::atomic<bool> stop{false};
@@ -246,18 +268,38 @@ void guessing_flood(int port) {
     int unauthorized = 0, slowed = 0, other = 0;
     const auto start = Clock::now();
     for (int i = 0; i < 100; ++i) {
-        flx_test::RawConnection conn(port);
-        conn.send(flx_test::rpc_post(read_call(i), bad));
-        const auto status = flx_test::statuses(conn.read_replies(1, patience));
-        const int s = status.empty() ? 0 : status.front();
+        const int s = one_call(port, bad).first;
         (s == 401 ? unauthorized : s == 429 ? slowed : other)++;
     }
     const double guess_s = std::chrono::duration<double>(Clock::now() - start).count();
-    stop = true;
-    honest.join();
     std::printf("  100 wrong guesses answered in %.2f s: %d checked (401), %d slowed (429), %d other\n",
                 guess_s, unauthorized, slowed, other);
-    const Figures f = figures(good, guess_s);
+    print_first_login("after them", one_call(port, flx_test::basic_auth_line("bench2", password)));
+
+    // Eight guessers at once, each guess for a code of its own, as a guesser who knows the
+    // per-operator limit would try.
+    std::atomic<long> sprayed{0}, sprayed_slowed{0};
+    std::vector<std::thread> guessers;
+    const auto spray_start = Clock::now();
+    for (int g = 0; g < 8; ++g)
+        guessers.emplace_back([&, g] {
+            for (int i = 0; !stop; ++i) {
+                const auto auth = flx_test::basic_auth_line("x" + std::to_string(g) + "-" + std::to_string(i), "x");
+                if (one_call(port, auth).first == 429) ++sprayed_slowed;
+                ++sprayed;
+            }
+        });
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const auto login = one_call(port, flx_test::basic_auth_line("bench3", password));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    stop = true;
+    for (auto& t : guessers) t.join();
+    honest.join();
+    const double spray_s = std::chrono::duration<double>(Clock::now() - spray_start).count();
+    std::printf("  8 guessers, a new code each guess: %.0f guesses/s answered, %ld slowed (429)\n",
+                sprayed / spray_s, sprayed_slowed.load());
+    print_first_login("during them", login);
+    const Figures f = figures(good, std::chrono::duration<double>(Clock::now() - start).count());
     print_row("operator already in, during the guesses", f);
 }
 
@@ -267,8 +309,8 @@ void run_backend(db::Backend backend) {
     const std::string name = flx_test::backend_name(backend);
     std::printf("\n%s, %s, default settings, %d s a phase\n", name.c_str(), server_program.c_str(),
                 phase_seconds);
-    std::printf("  %-44s %9s %8s %8s %9s %6s %7s\n", "load", "calls/s", "p50 ms", "p99 ms", "worst ms",
-                "lost", "refused");
+    std::printf("  %-44s %9s %8s %8s %9s %9s %6s %7s\n", "load", "calls/s", "p50 ms", "p99 ms",
+                "worst ms", "1st call", "lost", "refused");
     {
         flx_process::AppServerProcess server(server_program);
         const int port = server.start(database.url());
