@@ -171,7 +171,7 @@ void HttpSession::on_head(beast::error_code ec) {
     if (refuse_by_head()) return;
 
     const auto credentials = parse_basic_auth(std::string(parser_->get()[http::field::authorization]));
-    if (!credentials) return send_empty(401, !parser_->is_done());
+    if (!credentials) return refuse_credentials();
     // Verified lately: one job both confirms the stored hash and runs the call.
     if (const auto recalled = ctx_.credentials.recall(*credentials)) {
         unconfirmed_ = *credentials;
@@ -310,7 +310,7 @@ void HttpSession::password_checked(CheckOutcome outcome, const Credentials& cred
     }
     if (outcome == CheckOutcome::wrong) {
         ctx_.throttle.failed(address_, credentials.code, LoginThrottle::Clock::now());
-        return send_empty(401, !parser_->is_done());
+        return refuse_credentials();
     }
     ctx_.throttle.succeeded(address_, credentials.code);
     ctx_.credentials.remember(credentials, *stored);
@@ -425,8 +425,12 @@ void HttpSession::send_error(unsigned status, int rpc_code, const std::string& m
 
 void HttpSession::send_empty(unsigned status, bool close) {
     response_.result(status);
-    if (status == 401) response_.set(http::field::www_authenticate, "Basic realm=\"flx-appserver\"");
     write_response(close);
+}
+
+void HttpSession::refuse_credentials() {
+    response_.set(http::field::www_authenticate, "Basic realm=\"flx-appserver\"");
+    send_error(401, code::refused_credentials, wire::refused_credentials_text, !parser_->is_done());
 }
 
 void HttpSession::write_response(bool close) {

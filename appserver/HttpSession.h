@@ -104,6 +104,8 @@ private:
     void send_json(unsigned status, const std::string& body, bool close);
     void send_error(unsigned status, int rpc_code, const std::string& message, bool close = true);
     void send_empty(unsigned status, bool close);
+    // 401 with the refused-credentials error, asking for Basic credentials again.
+    void refuse_credentials();
     void write_response(bool close);
     void on_written(boost::beast::error_code ec);
     void discard_then_close();
