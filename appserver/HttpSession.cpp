@@ -363,18 +363,18 @@ void HttpSession::run_call() {
         ReplyText reply;
         try {
             auto conn = self->ctx_.pool.acquire();
-            if (unconfirmed) {
-                auto stored = find_stored_operator(*conn, unconfirmed->code);
-                if (!stored || stored->code != recalled.code || stored->hash != recalled.hash) {
-                    auto& io = self->ctx_.io;
-                    asio::post(io, [self = std::move(self), credentials = std::move(*unconfirmed),
-                                    stored = std::move(stored)]() mutable {
-                        self->recheck(std::move(credentials), std::move(stored));
-                    });
-                    return;
-                }
-            }
-            reply = handle_request(body, CallContext(*conn, code, key));
+            // A remembered credential is confirmed by the call itself, within its own statements
+            // where it can be.
+            std::optional<RememberedCredential> remembered;
+            if (unconfirmed) remembered = RememberedCredential{unconfirmed->code, recalled};
+            reply = handle_request(body, CallContext(*conn, code, key, std::move(remembered)));
+        } catch (StaleCredential& stale) {
+            auto& io = self->ctx_.io;
+            asio::post(io, [self = std::move(self), credentials = std::move(*unconfirmed),
+                            stored = std::move(stale.stored)]() mutable {
+                self->recheck(std::move(credentials), std::move(stored));
+            });
+            return;
         } catch (const db::Error& e) {
             const RpcError shown = error_from_db(e);
             log_failure("call", shown, e.what());

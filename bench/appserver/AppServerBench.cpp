@@ -8,7 +8,8 @@
 // the latency figures run with this process and the servers it starts on one CPU (a ping-pong
 // pair that drifts across CPUs pays a wake-up per message), and the measured ways alternate in
 // rounds whose median ratio is reported.
-//   bench_appserver [calls] [cpu]  PostgreSQL figures need FLX_TEST_PG_URL (scripts/pg-temp)
+//   bench_appserver [calls] [cpu] [reads|writes]  PostgreSQL figures need FLX_TEST_PG_URL
+//   (scripts/pg-temp); without the third argument every figure is taken.
 #include <httplib.h>
 #include <algorithm>
 #include <atomic>
@@ -102,14 +103,19 @@ Interleaved interleave(int calls, const std::vector<std::function<void()>>& ways
     return {all, median(ratios)};
 }
 
-// Runs this process, and the servers it starts from now on, on one CPU, or on all again (-1).
+// Runs this process, and the servers it starts from now on, on one CPU, or again on the CPUs it
+// was given at its start (-1), such as those of a taskset around it.
 void pin_to(int cpu) {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (cpu < 0)
-        for (int c = 0; c < CPU_SETSIZE; ++c) CPU_SET(c, &set);
-    else
+    static const cpu_set_t given = [] {
+        cpu_set_t set;
+        sched_getaffinity(0, sizeof set, &set);
+        return set;
+    }();
+    cpu_set_t set = given;
+    if (cpu >= 0) {
+        CPU_ZERO(&set);
         CPU_SET(cpu, &set);
+    }
     sched_setaffinity(0, sizeof set, &set);
 }
 
@@ -353,6 +359,8 @@ double pgbench_insert_rate(const flx_test::TestDb& database) {
 int main(int argc, char** argv) {
     const int calls = argc > 1 ? std::atoi(argv[1]) : 2000;
     const int cpu = argc > 2 ? std::atoi(argv[2]) : 2;
+    const std::string part = argc > 3 ? argv[3] : "";
+    const bool reads = part != "writes", writes = part != "reads";
     const std::string password = random_password();
     services::Session().OperatorCode = "bench";
     services::Session().OperatorPassword = password;
@@ -365,16 +373,18 @@ int main(int argc, char** argv) {
         const std::string label = flx_test::backend_name(backend);
         flx_test::TestDb database(backend);
         seed(database.conn(), password);
-        pin_to(cpu);
-        latency_figures(label, database, calls);
-        tls_cost(label, database, calls);
-        std::printf("GetClienteCliente, the month's clients into a table, on %s\n", label.c_str());
-        const double small = month_load(label, 1000);
-        month_load(label, 10000);
-        const double large = month_load(label, 100000);
-        std::printf("  100 times the clients in %.0f times the time\n\n", large / small);
-        pin_to(-1);
-        if (backend != db::Backend::PostgreSQL) continue;
+        if (reads) {
+            pin_to(cpu);
+            latency_figures(label, database, calls);
+            tls_cost(label, database, calls);
+            std::printf("GetClienteCliente, the month's clients into a table, on %s\n", label.c_str());
+            const double small = month_load(label, 1000);
+            month_load(label, 10000);
+            const double large = month_load(label, 100000);
+            std::printf("  100 times the clients in %.0f times the time\n\n", large / small);
+            pin_to(-1);
+        }
+        if (!writes || backend != db::Backend::PostgreSQL) continue;
         std::printf("Single-entry SetClienteData, %d concurrent clients, %d s each, PostgreSQL\n",
                     concurrent_clients, rate_seconds);
         const double server_rate = server_insert_rate(database);
