@@ -164,6 +164,7 @@ TEST(LoginAgainInFront, ABare401IsARefusedCredential) {
     const int port = front.bind_to_any_port("127.0.0.1");
     std::thread serving([&] { front.listen_after_bind(); });
     while (!front.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Session().WebSecurity = {"", true};  // the stand-in speaks plain HTTP on loopback
     TNetConnection net;
     net.Port = port;
     int asked = 0;
