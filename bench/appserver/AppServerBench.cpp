@@ -1,6 +1,7 @@
 // Latency of GetClienteData (median and 99th percentile) through the workstation's connection,
 // next to a bare HTTP round trip on the same server library and the raw query; the month load
-// GetClienteCliente at 1 000, 10 000 and 100 000 clients next to the same query run raw; and, on
+// GetClienteCliente at 1 000, 10 000 and 100 000 clients next to the same query run raw; the same
+// small call over TLS next to plain HTTP, each on a keep-alive connection; and, on
 // PostgreSQL, the rate of single-entry SetClienteData calls from 32 concurrent clients next to
 // pgbench running the same insert on the same database. Prints the figures and their ratios.
 // Fair baselines: every side keeps one connection for all its calls, the tables are analysed,
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <iterator>
@@ -40,6 +42,7 @@
 #include "services/net/TNetConnection.h"
 #include "tests/support/Process.h"
 #include "tests/support/ServerProcess.h"
+#include "tests/support/TestCertificates.h"
 #include "tests/support/TestDb.h"
 #include "vcl/data/ClientDataSet.h"
 
@@ -188,10 +191,38 @@ struct BareServer {
     }
 };
 
-void connect_session(services::TNetConnection& net, int port) {
+// Connects as the session's security says; the benchmark's servers are plain unless told.
+void connect_session(services::TNetConnection& net, int port,
+                     const services::ServerSecurity& security = {"", true}) {
+    services::Session().WebSecurity = security;
     net.Host = "127.0.0.1";
     net.Port = port;
     net.Open();
+}
+
+// The same small call on a kept-alive TLS connection and on a plain one, to servers of the same
+// build on the same database: what TLS adds to a call once its handshake is done.
+void tls_cost(const std::string& label, flx_test::TestDb& database, int calls) {
+    const std::string folder = "/tmp/flx-bench-tls-" + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    const flx_test::TestAuthority authority(folder, "bench authority");
+    const auto certificate = authority.issue("server", {"127.0.0.1"});
+    flx_test::ServerProcess plain(database.url());
+    flx_test::ServerProcess tls(database.url(), {"--tls-cert", certificate.certificate, "--tls-key", certificate.key});
+    services::TNetConnection plain_net, tls_net;
+    connect_session(plain_net, plain.port());
+    connect_session(tls_net, tls.port(), {authority.own().certificate, false});
+    const std::vector<services::TNetArg> args = {std::string("01"), std::string("B007"), jun30, jun01};
+    const Interleaved m = interleave(calls, {
+        [&] { services::CheckPacketServ(tls_net.AppServerText("GetClienteData", args)); },
+        [&] { services::CheckPacketServ(plain_net.AppServerText("GetClienteData", args)); },
+    });
+    std::filesystem::remove_all(folder);
+    std::printf("GetClienteData on %s over TLS and plain HTTP, kept-alive connections (%d calls in %d rounds)\n",
+                label.c_str(), calls, rounds);
+    std::printf("  %-34s median %8.1f us\n", "call over TLS", m.ways[0].median_us);
+    std::printf("  %-34s median %8.1f us\n", "call over plain HTTP (baseline)", m.ways[1].median_us);
+    std::printf("  ratio TLS / plain, median of rounds: %.2f\n\n", m.median_ratio);
 }
 
 void latency_figures(const std::string& label, flx_test::TestDb& database, int calls) {
@@ -439,6 +470,7 @@ int main(int argc, char** argv) {
         if (reads) {
             pin_to(cpu);
             latency_figures(label, database, calls);
+            tls_cost(label, database, calls);
             std::printf("GetClienteCliente, the month's clients into a table, on %s\n", label.c_str());
             const double small = month_load(label, 1000);
             month_load(label, 10000);

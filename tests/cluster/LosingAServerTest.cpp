@@ -1,6 +1,7 @@
 // Several workstations call through the balancer of scripts/cluster while one server is killed
 // in the middle: no workstation sees an error (a call that broke off is sent once more), every
 // change set is wholly stored as its sender was told, and none is applied twice.
+// The workstations reach the balancer over TLS, verifying it against the cluster's authority.
 // Run by tests/cluster/run-losing-a-server, which starts the cluster around it.
 #include <gtest/gtest.h>
 #include <atomic>
@@ -85,6 +86,7 @@ TEST(LosingAServer, EveryChangeSetIsStoredOnceAsItsSenderWasTold) {
     std::ifstream password_file(env("FLX_CLUSTER_PASSWORD_FILE"));
     std::getline(password_file, services::Session().OperatorPassword);
     services::Session().OperatorCode = env("FLX_CLUSTER_OPERATOR");
+    services::Session().WebSecurity = {env("FLX_CLUSTER_CA"), false};
     auto admin = db::connect(env("FLX_CLUSTER_ADMIN_URL"));
 
     std::vector<Workstation> stations(workstations);
