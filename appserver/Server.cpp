@@ -13,6 +13,7 @@
 #include <thread>
 #include "appserver/FailureLog.h"
 #include "appserver/HttpSession.h"
+#include "appserver/Transport.h"
 #include "db/Pool.h"
 
 namespace appserver {
@@ -91,6 +92,7 @@ struct Server::Loop {
     WorkQueue db_work;
     WorkQueue hash_work;
     ServingContext ctx;
+    std::unique_ptr<asio::ssl::context> tls;
 
     explicit Loop(const ServerOptions& o)
         : options(o), loops(make_loops(loop_threads(o))), io(*loops.front()), pool(o.db_url, o.threads),
@@ -98,6 +100,8 @@ struct Server::Loop {
           hash_work(hash_threads, max_waiting_hashes),
           ctx(options, io, pool, db_work, hash_work) {
         for (auto& loop : loops) keep_running.push_back(asio::make_work_guard(*loop));
+        if (!o.tls_certificate.empty()) tls = make_tls_context(o.tls_certificate, o.tls_key);
+        ctx.tls = tls.get();
     }
 
     static std::vector<std::unique_ptr<asio::io_context>> make_loops(std::size_t count) {
