@@ -8,6 +8,7 @@
 #include "vcl/Application.h"
 #include "vcl/Exceptions.h"
 #include "vcl/data/Packet.h"
+#include "wire/ChangeSet.h"
 
 namespace Cli_FLX00900 {
 
@@ -26,9 +27,8 @@ int ErrorCode(const nlohmann::json& reply) {
     return code != error->end() && code->is_number_integer() ? code->get<int>() : 0;
 }
 
-int FieldIndex(const vcl::ChangeSet& changes, const std::string& name) {
-    for (std::size_t i = 0; i < changes.fields.size(); ++i)
-        if (changes.fields[i].name == name) return static_cast<int>(i);
+std::size_t FieldIndex(const vcl::ChangeSet& changes, const std::string& name) {
+    if (const auto at = wire::field_index(changes.fields, name)) return *at;
     throw vcl::Exception("O conjunto de alterações não tem o campo " + name + ".");
 }
 
@@ -39,20 +39,17 @@ int FieldIndex(const vcl::ChangeSet& changes, const std::string& name) {
 // then shown as it came.
 bool TfrmPrevEntrada::InsertSavedMeanwhile(const vcl::ChangeSet& changes) {
     try {
-        const int company = FieldIndex(changes, "CDEMPRESA"), client = FieldIndex(changes, "CDCLIENTE"),
-                  date = FieldIndex(changes, "DTPREVENTR");
+        const std::size_t company = FieldIndex(changes, "CDEMPRESA"), client = FieldIndex(changes, "CDCLIENTE"),
+                          date = FieldIndex(changes, "DTPREVENTR");
         for (const vcl::RowChange& change : changes.changes) {
             if (change.op != vcl::ChangeOp::Insert) continue;
-            const vcl::Row& row = change.newRow;
-            const nlohmann::json packet = services::CheckResultServ(
-                netPrevEntrada.AppServer("GetDataMes", {std::get<std::string>(row[client]),
-                                                        std::get<std::string>(row[company]),
-                                                        std::get<double>(row[date])}),
-                true, 0);
-            const vcl::DataPacket count = vcl::DataPacketFromJson(packet);
-            if (!count.rows.empty() && !count.rows[0].empty() &&
-                std::get<double>(count.rows[0][0]) > 0)
-                return true;
+            const vcl::Row& row = change.new_row;
+            const vcl::CheckedPacket count = services::CheckPacketServ(
+                netPrevEntrada.AppServerText("GetDataMes", {std::get<std::string>(row[client]),
+                                                            std::get<std::string>(row[company]),
+                                                            std::get<double>(row[date])}));
+            const auto& rows = count.Packet().rows;
+            if (!rows.empty() && !rows[0].empty() && std::get<double>(rows[0][0]) > 0) return true;
         }
     } catch (const std::exception&) {
     }
@@ -64,7 +61,7 @@ void TfrmPrevEntrada::SendChanges(vcl::ClientDataSet& table, const std::string& 
     try {
         const services::ShowAviGuard busy(vcl::Application().MainForm(), 1);
         const vcl::ChangeSet changes = table.Delta();
-        const nlohmann::json reply = netPrevEntrada.AppServer(method, {vcl::ToJson(changes)});
+        const nlohmann::json reply = netPrevEntrada.AppServer(method, {wire::write_change_set(changes)});
         const int code = ErrorCode(reply);
         if (code == kRefusedByRule && InsertSavedMeanwhile(changes))
             throw vcl::Exception(msgPadrao.Msg("Prev_Outro"));

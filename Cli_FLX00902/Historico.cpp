@@ -2,7 +2,6 @@
 #include "Cli_FLX00902/Historico.h"
 #include "services/forms/Place.h"
 
-#include "vcl/data/Packet.h"
 
 namespace Cli_FLX00902 {
 
@@ -18,12 +17,12 @@ std::string Moment(const std::string& stored) {
 
 }  // namespace
 
-TfrmHistorico::TfrmHistorico(vcl::Component* owner, const std::string& caption, const nlohmann::json& packet)
+TfrmHistorico::TfrmHistorico(vcl::Component* owner, const std::string& caption, vcl::CheckedPacket packet)
     : vcl::Form(owner) {
     SetName("frmHistorico");
     SetCaption(caption);
     SetBounds(160, 100, 720, 400);
-    cdsHistorico.LoadFromPacket(vcl::DataPacketFromJson(packet));
+    cdsHistorico.LoadFromPacket(std::move(packet));
     const std::pair<const char*, const char*> labels[] = {
         {"DTHISTORICO", "Quando (UTC)"}, {"CDOPERADOR", "Operador"}, {"DSOPERACAO", "Operação"},
         {"CDCLIENTE", "Cliente"}, {"NMRAZSOCCLIE", "Razão Social"}, {"DTPREVENTR", "Data"},

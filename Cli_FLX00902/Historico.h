@@ -2,12 +2,12 @@
 // entries, the latest first, in a modal list.
 #pragma once
 #include <string>
-#include <nlohmann/json.hpp>
 
 #include "vcl/controls/Form.h"
 #include "vcl/controls/StdCtrls.h"
 #include "vcl/data/ClientDataSet.h"
 #include "vcl/data/DataSource.h"
+#include "vcl/data/Packet.h"
 #include "vcl/grids/DBGrid.h"
 
 namespace Cli_FLX00902 {
@@ -15,7 +15,7 @@ namespace Cli_FLX00902 {
 class TfrmHistorico : public vcl::Form {
 public:
     // `packet`: what the server's GetHistorico gave.
-    TfrmHistorico(vcl::Component* owner, const std::string& caption, const nlohmann::json& packet);
+    TfrmHistorico(vcl::Component* owner, const std::string& caption, vcl::CheckedPacket packet);
 
     vcl::DBGrid* dbgHistorico;
     vcl::Button* btnFechar;

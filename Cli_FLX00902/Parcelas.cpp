@@ -16,6 +16,8 @@
 #include "vcl/Formats.h"
 #include "vcl/MaskText.h"
 #include "vcl/data/Packet.h"
+#include "wire/ChangeSet.h"
+#include "wire/EntryTables.h"
 
 namespace Cli_FLX00902 {
 
@@ -53,12 +55,6 @@ vcl::Field& TextField(vcl::ClientDataSet& table, const std::string& name, int si
 }
 
 std::string Money(double value) { return vcl::FormatFloat("#,##0.00", value); }
-
-nlohmann::json EntryFields() {
-    return nlohmann::json::parse(R"([{"name":"CDEMPRESA","type":"string","size":2},
-        {"name":"CDCLIENTE","type":"string","size":21},{"name":"DTPREVENTR","type":"datetime"},
-        {"name":"VRPREVENTR","type":"float"}])");
-}
 
 }  // namespace
 
@@ -212,25 +208,26 @@ std::vector<Parcela> TfrmParcelas::Visualiza() {
         CalculaParcelas(depData->GetDate(), static_cast<int>(*count), *value, rbtTotal->Checked());
     if (parcelas.empty()) Fail(msgPadrao.Msg("Centavo"), edtValor);
 
-    nlohmann::json rows = nlohmann::json::array();
+    vcl::DataPacket preview{{{"NRPARCELA", vcl::FieldType::Float}, {"DTPREVENTR", vcl::FieldType::DateTime},
+                             {"VRPREVENTR", vcl::FieldType::Float}},
+                            {}};
     for (std::size_t i = 0; i < parcelas.size(); ++i)
-        rows.push_back({static_cast<double>(i + 1), parcelas[i].date, parcelas[i].value});
-    cdsParcelas.LoadFromPacket(vcl::DataPacketFromJson(
-        {{"fields", nlohmann::json::parse(R"([{"name":"NRPARCELA","type":"float"},
-            {"name":"DTPREVENTR","type":"datetime"},{"name":"VRPREVENTR","type":"float"}])")},
-         {"rows", rows}}));
+        preview.rows.push_back({static_cast<double>(i + 1), parcelas[i].date, parcelas[i].value});
+    cdsParcelas.LoadFromPacket(vcl::CheckedPacket(std::move(preview)));
     return parcelas;
 }
 
 void TfrmParcelas::btnVisualizarClick(vcl::Control&) { Visualiza(); }
 
 void TfrmParcelas::Vd_Datas(const std::vector<Parcela>& parcelas) {
-    const nlohmann::json stored = services::CheckResultServ(net_.AppServer(
+    const vcl::CheckedPacket stored = services::CheckPacketServ(net_.AppServerText(
         "GetClienteData", {company_, cliente_, parcelas.back().date, parcelas.front().date}));
+    const auto date = wire::field_index(stored.Packet().fields, "DTPREVENTR");
+    if (!date) throw vcl::EDatabaseError("Pacote de dados inválido: sem o campo 'DTPREVENTR'.");
     std::string clashes;
     for (const Parcela& p : parcelas)
-        for (const auto& row : stored.at("rows"))
-            if (row.at(2).get<double>() == p.date)
+        for (const vcl::Row& row : stored.Packet().rows)
+            if (row[*date] == vcl::Value(p.date))
                 clashes += (clashes.empty() ? "" : ", ") + vcl::DateToStr(p.date);
     if (!clashes.empty())
         Fail("O cliente já tem previsão nesta empresa em: " + clashes + ". Nenhuma parcela foi gravada.",
@@ -248,14 +245,11 @@ void TfrmParcelas::btnSalvarClick(vcl::Control&) {
         return;
     const services::ShowAviGuard busy(vcl::Application().MainForm(), 1);
     Vd_Datas(parcelas);
-    nlohmann::json changes = nlohmann::json::array();
+    // The origin lets the server's history name the instalments.
+    vcl::ChangeSet set{wire::tables::cliente_data, {}, wire::origin::instalments};
     for (const Parcela& p : parcelas)
-        changes.push_back({{"op", "insert"}, {"new", {company_, cliente_, p.date, p.value}}});
-    nlohmann::json set = nlohmann::json::object();
-    set["fields"] = EntryFields();
-    set["changes"] = std::move(changes);
-    set["origem"] = "parcelamento";  // the server's history names the instalments
-    services::CheckResultServ(net_.AppServer("SetClienteData", {set}));
+        set.changes.push_back({vcl::ChangeOp::Insert, {}, {company_, cliente_, p.date, p.value}});
+    services::CheckResultServ(net_.AppServer("SetClienteData", {wire::write_change_set(set)}));
     SetModalResult(vcl::mrOk);
 }
 

@@ -99,9 +99,7 @@ void TfrmResumoPrev::Atualiza() {
 }
 
 void TfrmResumoPrev::Load(vcl::ClientDataSet& table, const std::string& method) {
-    const nlohmann::json packet =
-        services::CheckResultServ(netResumo.AppServer(method, {empresa_, primeiro_, ultimo_}), true, 0);
-    table.LoadFromPacket(vcl::DataPacketFromJson(packet));
+    table.LoadFromPacket(services::CheckPacketServ(netResumo.AppServerText(method, {empresa_, primeiro_, ultimo_})));
 }
 
 // A bar per day with entries; its label the day and month (and year, when the range passes
@@ -157,9 +155,8 @@ void TfrmResumoPrev::btnHistoricoClick(vcl::Control&) {
         first = last = DiaDaBarra(ultimoDia_);
         caption = "Histórico do dia " + vcl::DateToStr(first);
     }
-    const nlohmann::json packet = services::CheckResultServ(
-        netResumo.AppServer("GetHistorico", {empresa_, client, first, last}), true, 0);
-    TfrmHistorico list(nullptr, caption, packet);
+    TfrmHistorico list(nullptr, caption,
+                       services::CheckPacketServ(netResumo.AppServerText("GetHistorico", {empresa_, client, first, last})));
     list.ShowModal();
 }
 

@@ -30,13 +30,6 @@ const std::string delete_date =
     "DELETE FROM PREVENTRADA WHERE CDEMPRESA = :OLD_EMPRESA AND DTPREVENTR = :OLD_DATA AND " +
     operator_may_use(":OLD_EMPRESA");
 
-// A write that changed nothing: the grant is gone, or else the original entry.
-[[noreturn]] void unchanged(const CallContext& ctx, const Change& c) {
-    for (const auto& company : companies_of({c})) ctx.require_company(company);
-    throw RpcError(code::conflict,
-                   "O registro foi alterado ou excluído por outro usuário. Atualize os dados.");
-}
-
 bool is_entry(const EntryRow& r) { return r.company && r.client && r.date && r.value; }
 
 void add_entry(db::Params& p, const EntryRow& r, const std::string& prefix) {
@@ -47,24 +40,8 @@ void add_entry(db::Params& p, const EntryRow& r, const std::string& prefix) {
 }
 
 long long apply_entry(const CallContext& ctx, const Change& c) {
-    db::Params p = {{"OPERADOR", ctx.operator_code()}};
-    const std::string* sql = nullptr;
-    switch (c.op) {
-        case ChangeOp::Insert:
-            add_entry(p, c.new_row, "");
-            sql = &insert_entry;
-            break;
-        case ChangeOp::Update:
-            add_entry(p, c.new_row, "");
-            add_entry(p, c.old_row, "OLD_");
-            sql = &update_entry;
-            break;
-        case ChangeOp::Delete:
-            add_entry(p, c.old_row, "OLD_");
-            sql = &delete_entry;
-            break;
-    }
-    if (ctx.conn().execute(*sql, p) == 0) unchanged(ctx, c);
+    const EntryWrite write = entry_write(ctx, c);
+    if (ctx.conn().execute(*write.sql, write.params) == 0) unchanged(ctx, c);
     return 1;
 }
 
@@ -78,6 +55,32 @@ long long apply_date(const CallContext& ctx, const Change& c) {
 }
 
 }  // namespace
+
+void unchanged(const CallContext& ctx, const Change& c) {
+    for (const auto& company : companies_of({c})) ctx.require_company(company);
+    throw RpcError(code::conflict,
+                   "O registro foi alterado ou excluído por outro usuário. Atualize os dados.");
+}
+
+EntryWrite entry_write(const CallContext& ctx, const Change& c) {
+    EntryWrite w{nullptr, {{"OPERADOR", ctx.operator_code()}}};
+    switch (c.op) {
+        case ChangeOp::Insert:
+            add_entry(w.params, c.new_row, "");
+            w.sql = &insert_entry;
+            break;
+        case ChangeOp::Update:
+            add_entry(w.params, c.new_row, "");
+            add_entry(w.params, c.old_row, "OLD_");
+            w.sql = &update_entry;
+            break;
+        case ChangeOp::Delete:
+            add_entry(w.params, c.old_row, "OLD_");
+            w.sql = &delete_entry;
+            break;
+    }
+    return w;
+}
 
 void check_changes(const std::vector<Change>& changes, ChangeTable table) {
     for (const auto& c : changes) {

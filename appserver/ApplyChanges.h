@@ -25,4 +25,15 @@ void check_changes(const std::vector<Change>& changes, ChangeTable table);
 long long apply_changes(const CallContext& ctx, const std::vector<Change>& changes,
                         ChangeTable table);
 
+// The one statement that writes an entry change, grant included, and its parameters (the
+// operator as :OPERADOR); it changes one row, or none when the grant or the original is gone.
+struct EntryWrite {
+    const std::string* sql;
+    db::Params params;
+};
+EntryWrite entry_write(const CallContext& ctx, const Change& c);
+
+// For a write that changed nothing: raises the missing grant, or else the conflict.
+[[noreturn]] void unchanged(const CallContext& ctx, const Change& c);
+
 }  // namespace appserver

@@ -6,21 +6,41 @@
 
 namespace appserver {
 
-std::string read_code(const nlohmann::json& value, int size, const std::string& what) {
-    if (!value.is_string()) invalid_params(what + " deve ser um texto.");
-    const auto& text = value.get_ref<const std::string&>();
-    if (wire::utf8_length(text) > static_cast<std::size_t>(size))
+namespace {
+
+std::string checked_code(const std::string* text, int size, const std::string& what) {
+    if (!text) invalid_params(what + " deve ser um texto.");
+    if (wire::utf8_length(*text) > static_cast<std::size_t>(size))
         invalid_params(what + " tem mais de " + std::to_string(size) + " caracteres.");
-    for (unsigned char c : text)
+    for (unsigned char c : *text)
         if (c < 0x20 || c == 0x7F) invalid_params(what + " contém caracteres inválidos.");
-    return text;
+    return *text;
+}
+
+db::Date checked_ole_date(const double* number, const std::string& what) {
+    if (!number) invalid_params(what + " deve ser uma data.");
+    auto date = date_from_ole(*number);
+    if (!date) throw RpcError(code::rule_refused, what + " não é uma data válida.");
+    return *date;
+}
+
+}  // namespace
+
+std::string read_code(const nlohmann::json& value, int size, const std::string& what) {
+    return checked_code(value.get_ptr<const std::string*>(), size, what);
+}
+
+std::string read_code(const wire::Value& value, int size, const std::string& what) {
+    return checked_code(std::get_if<std::string>(&value), size, what);
 }
 
 db::Date read_ole_date(const nlohmann::json& value, const std::string& what) {
-    if (!value.is_number()) invalid_params(what + " deve ser uma data.");
-    auto date = date_from_ole(value.get<double>());
-    if (!date) throw RpcError(code::rule_refused, what + " não é uma data válida.");
-    return *date;
+    const double number = value.is_number() ? value.get<double>() : 0;
+    return checked_ole_date(value.is_number() ? &number : nullptr, what);
+}
+
+db::Date read_ole_date(const wire::Value& value, const std::string& what) {
+    return checked_ole_date(std::get_if<double>(&value), what);
 }
 
 Arguments::Arguments(const nlohmann::json& params, std::size_t count) : params_(params) {

@@ -1,11 +1,12 @@
-// Change sets as the tables send them: a field list and insert, update and delete entries whose
-// rows are read by field name, so the tables' differing field orders do not matter.
+// Change sets as the tables send them, read by the shared codec (wire/ChangeSet.h): their rows
+// are then taken by field name, so the tables' differing field orders do not matter.
 #pragma once
 #include <optional>
 #include <string>
 #include <vector>
 #include <nlohmann/json.hpp>
 #include "db/Database.h"
+#include "wire/ChangeSet.h"
 
 namespace appserver {
 
@@ -21,7 +22,7 @@ struct EntryRow {
     std::optional<double> value;  // rounded to cents
 };
 
-enum class ChangeOp { Insert, Update, Delete };
+using ChangeOp = wire::ChangeOp;
 
 struct Change {
     ChangeOp op;
@@ -29,8 +30,13 @@ struct Change {
     EntryRow new_row;  // insert and update
 };
 
-// Throws invalid params for anything malformed.
-std::vector<Change> read_change_set(const nlohmann::json& change_set);
+struct EntryChanges {
+    std::vector<Change> changes;
+    std::string origin;  // where inserted rows came from (wire::origin); empty when typed
+};
+
+// Throws invalid params for anything malformed, a rule refusal for a date out of range.
+EntryChanges read_change_set(const nlohmann::json& change_set);
 
 // The companies a change set touches, each once.
 std::vector<std::string> companies_of(const std::vector<Change>& changes);

@@ -34,11 +34,10 @@ bool same_key(const EntryRow& a, const EntryRow& b) {
 
 }  // namespace
 
-const char* insert_operation(const nlohmann::json& change_set) {
-    const auto origin = change_set.is_object() ? change_set.find("origem") : change_set.end();
-    if (!change_set.is_object() || origin == change_set.end()) return operation::insert;
-    if (*origin == "importacao") return operation::import;
-    if (*origin == "parcelamento") return operation::instalments;
+const char* insert_operation(const std::string& origin) {
+    if (origin.empty()) return operation::insert;
+    if (origin == wire::origin::import) return operation::import;
+    if (origin == wire::origin::instalments) return operation::instalments;
     invalid_params("Conjunto de alterações inválido: origem desconhecida.");
 }
 
@@ -64,8 +63,7 @@ void History::add_removed_dates(const std::vector<Change>& changes, ChangeTable 
                         {{"EMPRESA", *c.old_row.company}, {"DATA", *c.old_row.date}});
 }
 
-void History::add_changes(const std::vector<Change>& changes, ChangeTable table, const char* inserted) {
-    if (table != ChangeTable::Entries) return;
+std::vector<History::Row> History::rows_of(const std::vector<Change>& changes, const char* inserted) {
     std::vector<Row> rows;
     rows.reserve(changes.size());
     for (const auto& c : changes) {
@@ -82,29 +80,45 @@ void History::add_changes(const std::vector<Change>& changes, ChangeTable table,
                 break;
         }
     }
-    write(rows);
+    return rows;
 }
 
-void History::write(const std::vector<Row>& rows) {
+std::string History::row_values(const Row& r, std::size_t number, db::Params& p) const {
+    const std::string n = std::to_string(number);
+    p.emplace_back("O" + n, std::string(r.operation));
+    p.emplace_back("E" + n, *r.key->company);
+    p.emplace_back("C" + n, *r.key->client);
+    p.emplace_back("D" + n, *r.key->date);
+    p.emplace_back("B" + n, optional_value(r.before));
+    p.emplace_back("A" + n, optional_value(r.after));
+    return ":H_OPERADOR, :H_MOMENTO, :O" + n + ", :E" + n + ", :C" + n + ", :D" + n + ", :B" + n + ", :A" + n;
+}
+
+void History::add_changes(const std::vector<Change>& changes, ChangeTable table, const char* inserted) {
+    if (table != ChangeTable::Entries) return;
+    const std::vector<Row> rows = rows_of(changes, inserted);
     for (std::size_t start = 0; start < rows.size(); start += rows_per_statement) {
         const std::size_t end = std::min(rows.size(), start + rows_per_statement);
         std::string sql = std::string(history_columns) + "VALUES ";
         db::Params p = {{"H_OPERADOR", operator_}, {"H_MOMENTO", moment_}};
-        for (std::size_t i = start; i < end; ++i) {
-            const std::string n = std::to_string(i - start);
-            sql += (i == start ? "" : ", ");
-            sql += "(:H_OPERADOR, :H_MOMENTO, :O" + n + ", :E" + n + ", :C" + n + ", :D" + n + ", :B" + n +
-                   ", :A" + n + ")";
-            const Row& r = rows[i];
-            p.emplace_back("O" + n, std::string(r.operation));
-            p.emplace_back("E" + n, *r.key->company);
-            p.emplace_back("C" + n, *r.key->client);
-            p.emplace_back("D" + n, *r.key->date);
-            p.emplace_back("B" + n, optional_value(r.before));
-            p.emplace_back("A" + n, optional_value(r.after));
-        }
+        for (std::size_t i = start; i < end; ++i)
+            sql += (i == start ? "(" : ", (") + row_values(rows[i], i - start, p) + ")";
         conn_.execute(sql, p);
     }
+}
+
+std::vector<std::string> History::inserts_after(const std::string& source, const std::string& name,
+                                                const std::vector<Change>& changes, const char* inserted,
+                                                db::Params& params) const {
+    params.emplace_back("H_OPERADOR", operator_);
+    params.emplace_back("H_MOMENTO", moment_);
+    std::vector<std::string> inserts;
+    const std::vector<Row> rows = rows_of(changes, inserted);
+    // Each insert reads from the one before it, so that the rows are written in their order.
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        inserts.push_back(std::string(history_columns) + "SELECT " + row_values(rows[i], i, params) +
+                          " FROM " + (i == 0 ? source : name + std::to_string(i - 1)) + " RETURNING 1");
+    return inserts;
 }
 
 }  // namespace appserver

@@ -23,10 +23,10 @@ inline constexpr const char* import = "Importação";
 inline constexpr const char* instalments = "Parcelamento";
 }  // namespace operation
 
-// What the inserts of a change set are: an optional member "origem" of the change set names an
-// import ("importacao") or instalments ("parcelamento"); without it they are plain inclusions.
-// Any other origin is refused as invalid params.
-const char* insert_operation(const nlohmann::json& change_set);
+// What the inserts of a change set are: its origin names an import or instalments
+// (wire::origin); without one they are plain inclusions. Any other origin is refused as invalid
+// params.
+const char* insert_operation(const std::string& origin);
 
 class History {
 public:
@@ -41,6 +41,12 @@ public:
     // After a change set was applied: a row for each entry it inserted, changed or removed.
     // Writes them in a few statements.
     void add_changes(const std::vector<Change>& changes, ChangeTable table, const char* inserted);
+    // The same rows of entry changes as parts of one data-modifying WITH, to be named `name`
+    // followed by their number from 0: an INSERT per row that writes once for each row that
+    // `source`, an earlier part of it, returns; their parameters are added to `params`.
+    std::vector<std::string> inserts_after(const std::string& source, const std::string& name,
+                                           const std::vector<Change>& changes, const char* inserted,
+                                           db::Params& params) const;
 
 private:
     struct Row {
@@ -48,7 +54,9 @@ private:
         const EntryRow* key;
         std::optional<double> before, after;
     };
-    void write(const std::vector<Row>& rows);
+    static std::vector<Row> rows_of(const std::vector<Change>& changes, const char* inserted);
+    // The row's values as a list of parameters numbered `number`, added to `p`.
+    std::string row_values(const Row& r, std::size_t number, db::Params& p) const;
 
     db::Connection& conn_;
     std::string operator_;

@@ -6,6 +6,7 @@
 #include "appserver/ApplyChanges.h"
 #include "appserver/Arguments.h"
 #include "appserver/History.h"
+#include "appserver/OneStatementWrite.h"
 #include "appserver/Operator.h"
 #include "appserver/OverviewMethods.h"
 #include "appserver/Packet.h"
@@ -136,9 +137,10 @@ std::string GetDataAux(const json& params, const CallContext& ctx) {
 Method set_method(ChangeTable table) {
     return [table](const json& params, const CallContext& ctx) {
         Arguments a(params, 1);
-        const auto changes = read_change_set(a.raw(0));
-        const char* inserted = insert_operation(a.raw(0));
+        const auto [changes, origin] = read_change_set(a.raw(0));
+        const char* inserted = insert_operation(origin);
         check_changes(changes, table);
+        if (const auto n = write_in_one_statement(ctx, changes, table, inserted)) return applied(*n);
         // The grant of each company is a condition of the write that touches it.
         return applied(apply_once(ctx, [&] {
             History history(ctx.conn(), ctx.operator_code());

@@ -60,12 +60,16 @@ void expire_now_and_then(db::Connection& conn) {
                  {{"LIMITE", static_cast<double>(std::time(nullptr) - kept_seconds)}});
 }
 
+void require_valid_key(const CallContext& ctx) {
+    if (!valid_key(ctx.sent_change_key()))
+        invalid_params("Chave de envio inválida: de 1 a 64 letras, dígitos, '-' ou '_'.");
+}
+
 }  // namespace
 
 long long apply_once(const CallContext& ctx, const std::function<long long()>& apply) {
     if (ctx.sent_change_key().empty()) return in_transaction(ctx.conn(), apply);
-    if (!valid_key(ctx.sent_change_key()))
-        invalid_params("Chave de envio inválida: de 1 a 64 letras, dígitos, '-' ou '_'.");
+    require_valid_key(ctx);
     if (const auto applied = applied_before(ctx)) return *applied;
     try {
         const long long applied = in_transaction(ctx.conn(), [&] {
@@ -78,6 +82,34 @@ long long apply_once(const CallContext& ctx, const std::function<long long()>& a
         return applied;
     } catch (const db::Error& e) {
         // Another server applied the same change while this one waited on its key.
+        if (e.kind() == db::Error::Kind::Unique)
+            if (const auto applied = applied_before(ctx)) return *applied;
+        throw;
+    }
+}
+
+std::string key_insert_after(const CallContext& ctx, const std::string& source, db::Params& params) {
+    if (ctx.sent_change_key().empty()) return {};
+    params.emplace_back("CHAVE", ctx.sent_change_key());
+    params.emplace_back("AGORA", static_cast<double>(std::time(nullptr)));
+    return "INSERT INTO ENVIOALTERACAO (CDOPERADOR, CDCHAVEENVIO, QTAPLICADA, NRSEGENVIO) "
+           "SELECT :OPERADOR, :CHAVE, COUNT(*), :AGORA FROM " + source + " HAVING COUNT(*) > 0";
+}
+
+long long write_once(const CallContext& ctx, const std::function<long long()>& write) {
+    if (ctx.sent_change_key().empty()) return write();
+    require_valid_key(ctx);
+    try {
+        const long long applied = write();
+        expire_now_and_then(ctx.conn());
+        return applied;
+    } catch (const RpcError&) {
+        // The same change, applied before (or by another server that held the entry meanwhile),
+        // leaves nothing for this copy to change.
+        if (const auto applied = applied_before(ctx)) return *applied;
+        throw;
+    } catch (const db::Error& e) {
+        // The entry, or the key itself, is there already from the first application.
         if (e.kind() == db::Error::Kind::Unique)
             if (const auto applied = applied_before(ctx)) return *applied;
         throw;

@@ -22,6 +22,7 @@ constexpr std::size_t max_waiting_hashes = 64;
 // Calls waiting for a database worker beyond these are answered 503 at once.
 constexpr std::size_t waiting_calls_per_worker = 64;
 constexpr std::chrono::milliseconds accept_retry{100};
+constexpr std::size_t accepts_per_turn = 256;
 
 std::string where(const ServerOptions& o) {
     const bool ipv6 = o.host.find(':') != std::string::npos;
@@ -87,8 +88,21 @@ struct Server::Loop {
                 return;
             }
             on_accept(std::move(socket));
+            accept_waiting();
             accept();
         });
+    }
+
+    // Takes every connection already waiting before the loop turns to other work: one accept
+    // per turn of a busy loop lets a crowd of clients connecting at once wait for seconds.
+    void accept_waiting() {
+        for (std::size_t taken = 0; taken < accepts_per_turn; ++taken) {
+            boost::system::error_code ec;
+            tcp::socket socket(io);
+            acceptor.accept(socket, ec);
+            if (ec) return;  // none waiting (would block), or a failure the next async accept meets
+            on_accept(std::move(socket));
+        }
     }
 
     void on_accept(tcp::socket socket) {
@@ -145,6 +159,7 @@ int Server::bind() {
     if (!ec) acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
     if (!ec) acceptor.bind(endpoint, ec);
     if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
+    if (!ec) acceptor.non_blocking(true, ec);
     if (ec == asio::error::address_in_use)
         throw std::runtime_error("cannot listen on " + where(o) + ": address already in use");
     if (ec) throw std::runtime_error("cannot listen on " + where(o) + ": " + ec.message());

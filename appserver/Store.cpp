@@ -1,13 +1,56 @@
 // Database error mapping and the retrying transaction.
 #include "appserver/Store.h"
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 
 namespace appserver {
 namespace {
+
 constexpr int busy_attempts = 6;
+
+// SQLite lets one writer in at a time and has the others poll for the lock with growing sleeps,
+// so under many writers one of them can miss its turn again and again for a second and more.
+// Writers of this process take turns here first, in the order they came: each waits only for
+// the writes ahead of it.
+class WriterTurns {
+public:
+    class Turn {
+    public:
+        explicit Turn(WriterTurns& turns) : turns_(turns) {
+            std::unique_lock lock(turns_.mutex_);
+            const unsigned long long mine = turns_.next_++;
+            turns_.changed_.wait(lock, [&] { return turns_.serving_ == mine; });
+        }
+        ~Turn() {
+            {
+                std::lock_guard lock(turns_.mutex_);
+                ++turns_.serving_;
+            }
+            turns_.changed_.notify_all();
+        }
+        Turn(const Turn&) = delete;
+        Turn& operator=(const Turn&) = delete;
+
+    private:
+        WriterTurns& turns_;
+    };
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    unsigned long long next_ = 0, serving_ = 0;
+};
+
+WriterTurns& sqlite_writers() {
+    static WriterTurns turns;
+    return turns;
 }
+
+}  // namespace
 
 RpcError error_from_db(const db::Error& e) {
     switch (e.kind()) {
@@ -45,6 +88,8 @@ long long in_transaction(db::Connection& conn, const std::function<long long()>&
     thread_local std::minstd_rand jitter{std::random_device{}()};
     for (int attempt = 1;; ++attempt) {
         try {
+            std::optional<WriterTurns::Turn> turn;
+            if (conn.backend() == db::Backend::SQLite) turn.emplace(sqlite_writers());
             db::Transaction tx(conn);
             const long long applied = work();
             tx.commit();

@@ -144,17 +144,19 @@ private:
     void run_plain(const char* sql) { check(PQexec(conn_, sql)); }
 
     PgResult run(const std::string& sql, const Params& params) {
-        const NumberedStatement numbered = number_parameters(sql, "$");
-        const std::vector<const Value*> values = order_values(numbered.names, params);
+        Statement& statement = statement_of(sql);
+        const std::vector<const Value*> values = order_values(statement.numbered.names, params);
         const std::size_t n = values.size();
         std::vector<std::string> texts(n);
         std::vector<const char*> pointers(n, nullptr);
         std::vector<Oid> types(n, 0);  // null stays untyped, so it fits any column
         for (std::size_t i = 0; i < n; ++i) {
             if (auto text = std::get_if<std::string>(values[i])) {
-                texts[i] = *text;
+                pointers[i] = text->c_str();
                 types[i] = oid_varchar;
-            } else if (auto number = std::get_if<double>(values[i])) {
+                continue;
+            }
+            if (auto number = std::get_if<double>(values[i])) {
                 texts[i] = float_text(*number);
                 types[i] = oid_float8;
             } else if (auto date = std::get_if<Date>(values[i])) {
@@ -165,24 +167,36 @@ private:
             }
             pointers[i] = texts[i].c_str();
         }
-        const std::string& name = prepared(numbered.sql, types);
+        const std::string& name = prepared(statement, types);
         return check(PQexecPrepared(conn_, name.c_str(), static_cast<int>(n), pointers.data(), nullptr,
                                     nullptr, 0));
     }
 
-    // Statements are prepared once per connection and parameter types, then only executed: the
-    // server parses and plans a repeated statement once.
-    const std::string& prepared(const std::string& sql, const std::vector<Oid>& types) {
-        std::string key = sql;
-        for (Oid type : types) key += '\0' + std::to_string(type);
-        if (auto it = statements_.find(key); it != statements_.end()) return it->second;
-        if (statements_.size() >= statement_cache_size) {
+    // A statement as the caller wrote it: numbered once, and prepared once per connection and
+    // parameter types, then only executed, so the server parses and plans it once.
+    struct Statement {
+        NumberedStatement numbered;
+        std::vector<std::pair<std::vector<Oid>, std::string>> prepared;  // types -> prepared name
+    };
+
+    Statement& statement_of(const std::string& sql) {
+        if (auto it = statements_.find(sql); it != statements_.end()) return it->second;
+        if (prepared_count_ >= statement_cache_size) {
             check(PQexec(conn_, "DEALLOCATE ALL"));
             statements_.clear();
+            prepared_count_ = 0;
         }
+        return statements_.emplace(sql, Statement{number_parameters(sql, "$"), {}}).first->second;
+    }
+
+    const std::string& prepared(Statement& statement, const std::vector<Oid>& types) {
+        for (const auto& [prepared_types, name] : statement.prepared)
+            if (prepared_types == types) return name;
         std::string name = "flx_" + std::to_string(++statement_counter_);
-        check(PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(types.size()), types.data()));
-        return statements_.emplace(std::move(key), std::move(name)).first->second;
+        check(PQprepare(conn_, name.c_str(), statement.numbered.sql.c_str(), static_cast<int>(types.size()),
+                        types.data()));
+        ++prepared_count_;
+        return statement.prepared.emplace_back(types, std::move(name)).second;
     }
 
     static Value read(const PGresult* r, int row, int column, Oid type) {
@@ -210,7 +224,8 @@ private:
     }
 
     PGconn* conn_;
-    std::unordered_map<std::string, std::string> statements_;  // SQL and types -> prepared name
+    std::unordered_map<std::string, Statement> statements_;  // by the caller's SQL
+    std::size_t prepared_count_ = 0;
     unsigned long statement_counter_ = 0;
 };
 

@@ -1,10 +1,9 @@
-// Change sets from untrusted JSON, through both readers: the workstation's, which must round-trip
-// what it accepts, and the server's, which must refuse anything malformed as a parameter error
-// and let through only rows whose codes, dates and values are in range.
+// Change sets from untrusted JSON: the shared reader must round-trip through the writer what it
+// accepts, and the server's reading on top of it must refuse anything malformed as a parameter
+// error and let through only rows whose codes, dates and values are in range.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 #include <nlohmann/json.hpp>
 
 #include "appserver/Arguments.h"
@@ -12,29 +11,28 @@
 #include "appserver/OleDate.h"
 #include "appserver/RpcError.h"
 #include "fuzz/Check.h"
-#include "vcl/Exceptions.h"
-#include "vcl/data/Packet.h"
+#include "wire/ChangeSet.h"
 #include "wire/Rounding.h"
 #include "wire/Utf8.h"
 
 namespace {
 
-void WorkstationReader(std::string_view text) {
-    vcl::ChangeSet changes;
+void SharedCodec(const nlohmann::json& json) {
+    wire::ChangeSet changes;
     try {
-        changes = vcl::ParseChangeSet(text);
-    } catch (const vcl::EDatabaseError&) {
+        changes = wire::read_change_set(json);
+    } catch (const wire::PacketError&) {
         return;
     }
     try {
-        vcl::CheckChangeSet(changes);
-    } catch (const vcl::EDatabaseError&) {
+        wire::check_change_set(changes);
+    } catch (const wire::PacketError&) {
         FUZZ_CHECK(false, "a change set the reader accepted fails its own checks");
     }
-    vcl::ChangeSet again;
+    wire::ChangeSet again;
     try {
-        again = vcl::ParseChangeSet(vcl::ToJson(changes).dump());
-    } catch (const vcl::EDatabaseError&) {
+        again = wire::read_change_set(nlohmann::json::parse(wire::write_change_set(changes).dump()));
+    } catch (const wire::PacketError&) {
         FUZZ_CHECK(false, "a written change set is not readable");
     }
     FUZZ_CHECK(again == changes, "a change set changes when written and read back");
@@ -52,12 +50,10 @@ void CheckRow(const appserver::EntryRow& row) {
     }
 }
 
-void ServerReader(std::string_view text) {
-    const auto json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded()) return;
+void ServerReader(const nlohmann::json& json) {
     std::vector<appserver::Change> changes;
     try {
-        changes = appserver::read_change_set(json);
+        changes = appserver::read_change_set(json).changes;
     } catch (const appserver::RpcError& e) {
         FUZZ_CHECK(e.code() == appserver::code::invalid_params || e.code() == appserver::code::rule_refused,
                    "a malformed change set refused with another code");
@@ -72,8 +68,10 @@ void ServerReader(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    WorkstationReader(text);
-    ServerReader(text);
+    const auto json = nlohmann::json::parse(reinterpret_cast<const char*>(data),
+                                            reinterpret_cast<const char*>(data) + size, nullptr, false);
+    if (json.is_discarded()) return 0;
+    SharedCodec(json);
+    ServerReader(json);
     return 0;
 }

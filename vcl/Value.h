@@ -9,7 +9,7 @@ namespace vcl {
 
 using FieldType = wire::FieldType;
 
-using Value = std::variant<std::monostate, std::string, double>;
+using Value = wire::Value;
 
 inline bool IsNullValue(const Value& v) { return std::holds_alternative<std::monostate>(v); }
 

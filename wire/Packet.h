@@ -7,9 +7,11 @@
 //   datetime  an OLE day number, a finite number (or null); a whole number at midnight
 // Field names are not empty and differ from each other ignoring letter case.
 #pragma once
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace wire {
@@ -39,8 +41,23 @@ private:
     bool unreadable_;
 };
 
+// A value as packets and change sets carry it: null, text or number (dates as OLE day numbers).
+using Value = std::variant<std::monostate, std::string, double>;
+// A row: a value per field, in the order of the field list.
+using Row = std::vector<Value>;
+
 // Refuses a field list that breaks the rules above.
 void check_fields(const Fields& fields);
+// The position of the field named `name`, ignoring letter case as names compare; none if absent.
+std::optional<std::size_t> field_index(const Fields& fields, std::string_view name);
+
+// For the readers of field lists: the field an item describes, from the members found in it
+// (`size` -1 when it is no whole number), checked by the rules above.
+FieldDef field_from_members(std::optional<std::string> name, std::optional<std::string_view> type,
+                            std::optional<long long> size, const std::string& where);
+// Refuses a row that has not a value per field, or a value that breaks its field's rule; `where`
+// begins the reason ("linha 3").
+void check_row(const Fields& fields, const Row& row, const std::string& where);
 
 // Appends a packet's JSON text to `out`: the field list at construction, then each row's values
 // in field order, then finish().

@@ -16,44 +16,25 @@ using Type = dom::element_type;
 
 std::string quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
 
-FieldType type_from_name(std::string_view name) {
-    for (FieldType type : {FieldType::String, FieldType::Float, FieldType::DateTime})
-        if (name == type_name(type)) return type;
-    malformed("tipo de campo desconhecido '" + std::string(name) + "'");
-}
-
-int read_size(dom::element value, const std::string& where) {
-    long long size = -1;
-    if (value.type() == Type::INT64) size = value.get_int64();
-    if (size < 0 || size > 1 << 20) malformed(where + ": \"size\" não é um tamanho válido");
-    return static_cast<int>(size);
-}
-
 FieldDef read_field(dom::element item, const std::string& where) {
     if (item.type() != Type::OBJECT) malformed(where + " não é um objeto");
-    bool named = false, typed = false, sized = false;
-    FieldDef def;
+    std::optional<std::string> name;
+    std::optional<std::string_view> type;
+    std::optional<long long> size;
     for (auto [key, value] : dom::object(item)) {
         if (key == "name") {
             if (value.type() != Type::STRING) malformed(where + ": \"name\" não é texto");
-            def.name = std::string(std::string_view(value.get_string()));
-            named = true;
+            name = std::string(std::string_view(value.get_string()));
         } else if (key == "type") {
             if (value.type() != Type::STRING) malformed(where + ": \"type\" não é texto");
-            def.type = type_from_name(value.get_string());
-            typed = true;
+            type = value.get_string();
         } else if (key == "size") {
-            def.size = read_size(value, where);
-            sized = true;
+            size = value.type() == Type::INT64 ? static_cast<long long>(value.get_int64()) : -1;
         } else {
             malformed(where + " com membro desconhecido " + quoted(key));
         }
     }
-    if (!named) malformed(where + " sem \"name\"");
-    if (!typed) malformed(where + " sem \"type\"");
-    if (def.type == FieldType::String && !sized) malformed(where + " sem \"size\"");
-    if (def.type != FieldType::String && sized) malformed(where + " com membro desconhecido \"size\"");
-    return def;
+    return field_from_members(std::move(name), type, size, where);
 }
 
 Fields read_fields(dom::element list) {
@@ -150,6 +131,12 @@ auto with_document(std::string_view json, Read read) {
     }
 }
 
+FieldType type_from_name(std::string_view name) {
+    for (FieldType type : {FieldType::String, FieldType::Float, FieldType::DateTime})
+        if (name == type_name(type)) return type;
+    malformed("tipo de campo desconhecido '" + std::string(name) + "'");
+}
+
 }  // namespace
 
 const char* type_name(FieldType type) {
@@ -161,12 +148,44 @@ const char* type_name(FieldType type) {
     return "";
 }
 
+FieldDef field_from_members(std::optional<std::string> name, std::optional<std::string_view> type,
+                            std::optional<long long> size, const std::string& where) {
+    if (!name) malformed(where + " sem \"name\"");
+    if (!type) malformed(where + " sem \"type\"");
+    FieldDef def{std::move(*name), type_from_name(*type), 0};
+    if (def.type == FieldType::String && !size) malformed(where + " sem \"size\"");
+    if (def.type != FieldType::String && size) malformed(where + " com membro desconhecido \"size\"");
+    if (size && (*size < 0 || *size > 1 << 20)) malformed(where + ": \"size\" não é um tamanho válido");
+    if (size) def.size = static_cast<int>(*size);
+    return def;
+}
+
 void check_fields(const Fields& fields) {
     for (auto field = fields.begin(); field != fields.end(); ++field) {
         if (field->name.empty()) malformed("campo sem nome");
         if (field->size < 0) malformed("tamanho negativo no campo '" + field->name + "'");
         for (auto earlier = fields.begin(); earlier != field; ++earlier)
             if (same_name(earlier->name, field->name)) malformed("campo '" + field->name + "' repetido");
+    }
+}
+
+std::optional<std::size_t> field_index(const Fields& fields, std::string_view name) {
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (same_name(fields[i].name, name)) return i;
+    return std::nullopt;
+}
+
+void check_row(const Fields& fields, const Row& row, const std::string& where) {
+    if (row.size() != fields.size())
+        malformed(where + " tem " + std::to_string(row.size()) + " valores para " + std::to_string(fields.size()) + " campos");
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        if (std::holds_alternative<std::monostate>(row[i])) continue;
+        const bool text = std::holds_alternative<std::string>(row[i]);
+        if (fields[i].type == FieldType::String ? !text : text)
+            malformed(where + ", campo '" + fields[i].name + "': esperado " +
+                      (fields[i].type == FieldType::String ? "texto" : "número"));
+        if (!text && !std::isfinite(std::get<double>(row[i])))
+            malformed(where + ", campo '" + fields[i].name + "': número não finito");
     }
 }
 

@@ -79,10 +79,12 @@ struct Tally {
     std::mutex mutex;
     std::vector<double> ms;
     long lost = 0, refused = 0, inserts_told = 0;
+    double worst_first = 0;  // a client's first call, which includes its password check
     std::map<std::string, long> refusals;  // by HTTP status and error code
     void add(const std::vector<double>& more, long more_lost, long more_refused, long told,
              const std::map<std::string, long>& why) {
         std::lock_guard lock(mutex);
+        if (!more.empty()) worst_first = std::max(worst_first, more.front());
         for (const auto& [k, v] : why) refusals[k] += v;
         ms.insert(ms.end(), more.begin(), more.end());
         lost += more_lost;
@@ -92,7 +94,7 @@ struct Tally {
 };
 
 struct Figures {
-    double per_second = 0, p50 = 0, p99 = 0, worst = 0;
+    double per_second = 0, p50 = 0, p99 = 0, worst = 0, worst_first = 0;
     long calls = 0, lost = 0, refused = 0, inserts_told = 0;
     std::map<std::string, long> refusals;
 };
@@ -107,6 +109,7 @@ Figures figures(Tally& t, double seconds) {
         f.worst = t.ms.back();
     }
     f.per_second = f.calls / seconds;
+    f.worst_first = t.worst_first;
     f.lost = t.lost;
     f.refused = t.refused;
     f.inserts_told = t.inserts_told;
@@ -177,8 +180,8 @@ long long stored_inserts(db::Connection& conn) {
 }
 
 void print_row(const std::string& what, const Figures& f) {
-    std::printf("  %-44s %9.0f %8.2f %8.2f %9.2f %6ld %7ld", what.c_str(), f.per_second, f.p50,
-                f.p99, f.worst, f.lost, f.refused);
+    std::printf("  %-44s %9.0f %8.2f %8.2f %9.2f %9.2f %6ld %7ld", what.c_str(), f.per_second,
+                f.p50, f.p99, f.worst, f.worst_first, f.lost, f.refused);
     for (const auto& [why, count] : f.refusals) std::printf("  %s x%ld", why.c_str(), count);
     std::printf("\n");
 }
@@ -267,8 +270,8 @@ void run_backend(db::Backend backend) {
     const std::string name = flx_test::backend_name(backend);
     std::printf("\n%s, %s, default settings, %d s a phase\n", name.c_str(), server_program.c_str(),
                 phase_seconds);
-    std::printf("  %-44s %9s %8s %8s %9s %6s %7s\n", "load", "calls/s", "p50 ms", "p99 ms", "worst ms",
-                "lost", "refused");
+    std::printf("  %-44s %9s %8s %8s %9s %9s %6s %7s\n", "load", "calls/s", "p50 ms", "p99 ms",
+                "worst ms", "1st call", "lost", "refused");
     {
         flx_process::AppServerProcess server(server_program);
         const int port = server.start(database.url());

@@ -18,6 +18,8 @@
 #include "services/net/TNetConnection.h"
 #include "vcl/Exceptions.h"
 #include "vcl/Formats.h"
+#include "wire/ChangeSet.h"
+#include "wire/EntryTables.h"
 
 namespace services {
 namespace {
@@ -153,33 +155,24 @@ std::set<EntryKey> StoredKeys(const std::vector<ImportEntry>& entries, TNetConne
     }
     std::set<EntryKey> keys;
     for (const auto& [company, span] : spans) {
-        const json packet = CheckResultServ(
-            server.AppServer("GetPrevisaoPeriodo", {company, span.first, span.second}));
-        for (const auto& row : packet.at("rows"))
-            keys.emplace(row[0].get<std::string>(), row[1].get<std::string>(), row[2].get<double>());
+        const vcl::CheckedPacket packet = CheckPacketServ(
+            server.AppServerText("GetPrevisaoPeriodo", {company, span.first, span.second}));
+        for (const vcl::Row& row : packet.Packet().rows)
+            keys.emplace(std::get<std::string>(row[0]), std::get<std::string>(row[1]), std::get<double>(row[2]));
     }
     return keys;
 }
 
-json EntryFields() {
-    return json::parse(R"([{"name":"CDEMPRESA","type":"string","size":2},
-                           {"name":"CDCLIENTE","type":"string","size":21},
-                           {"name":"DTPREVENTR","type":"datetime"},
-                           {"name":"VRPREVENTR","type":"float"}])");
-}
-
-// One change set of the entries table: each entry inserted, or deleted again.
+// One change set of the entries table: each entry inserted, or deleted again. The inserts name
+// the import as their origin, for the server's history.
 json ChangeSet(const std::vector<const ImportEntry*>& entries, bool remove) {
-    json changes = json::array();
+    wire::ChangeSet set{wire::tables::cliente_data, {}, remove ? "" : wire::origin::import};
     for (const ImportEntry* e : entries) {
-        const json row = {e->company, e->client, e->date, e->value};
-        changes.push_back(remove ? json{{"op", "delete"}, {"old", row}} : json{{"op", "insert"}, {"new", row}});
+        vcl::Row row{e->company, e->client, e->date, e->value};
+        set.changes.push_back(remove ? wire::RowChange{wire::ChangeOp::Delete, std::move(row), {}}
+                                     : wire::RowChange{wire::ChangeOp::Insert, {}, std::move(row)});
     }
-    json set = json::object();
-    set["fields"] = EntryFields();
-    set["changes"] = std::move(changes);
-    if (!remove) set["origem"] = "importacao";  // the server's history names the import
-    return set;
+    return wire::write_change_set(set);
 }
 
 }  // namespace

@@ -93,17 +93,20 @@ TEST_P(ChangeSets, ASetWhoseLastRowFailsLeavesTheDatabaseAsItWas) {
         {"already deleted", remove(entry_row("01", "C003", ole::jun06, 50)), -32002, conflict_text},
     };
     const auto before = all_entries(conn());
-    for (const auto& c : cases) {
-        const Reply r = call("SetClienteData", args(change_set({
-            insert(entry_row("01", "C002", ole::jun20, 10)),
-            remove(entry_row("01", "C001", ole::jun20, 200)),
-            c.last,
-        })));
-        ASSERT_EQ(r.status, 200) << c.why;
-        EXPECT_EQ(r.error_code(), c.code) << c.why;
-        EXPECT_EQ(r.error_text(), c.text) << c.why;
-        EXPECT_EQ(all_entries(conn()), before) << c.why;
-    }
+    // After other changes, and alone (a set of one change is written in one statement).
+    for (const bool alone : {false, true})
+        for (const auto& c : cases) {
+            const std::string why = std::string(c.why) + (alone ? " alone" : " last");
+            const Reply r = call("SetClienteData", args(change_set(
+                alone ? std::vector<json>{c.last}
+                      : std::vector<json>{insert(entry_row("01", "C002", ole::jun20, 10)),
+                                          remove(entry_row("01", "C001", ole::jun20, 200)), c.last})));
+            ASSERT_EQ(r.status, 200) << why;
+            EXPECT_EQ(r.error_code(), c.code) << why;
+            EXPECT_EQ(r.error_text(), c.text) << why;
+            EXPECT_EQ(all_entries(conn()), before) << why;
+            EXPECT_EQ(conn().query("SELECT * FROM HISTPREVENTRADA").rows.size(), 0u) << why;
+        }
 }
 
 TEST_P(ChangeSets, TwoUpdatesFromTheSameOriginalLetOnlyTheFirstThrough) {

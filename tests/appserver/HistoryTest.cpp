@@ -51,6 +51,9 @@ TEST_P(History, EveryKindOfChangeLeavesARowWithItsOperatorAndValues) {
     ASSERT_TRUE(call("SetClienteData", entries({insert(entry_row("01", "C002", ole::jun10, 1))}, "importacao")).ok());
     ASSERT_TRUE(call("SetClienteData", entries({insert(entry_row("01", "C002", ole::jun30, 2))}, "parcelamento"),
                      "rui", rui_password).ok());
+    // An entry moved to another day: gone from the one, there on the other.
+    ASSERT_TRUE(call("SetClienteData", entries({{{"op", "update"}, {"old", entry_row("01", "C003", ole::jun05, 50)},
+                                                 {"new", entry_row("01", "C003", ole::jun06, 50)}}})).ok());
     const json date_fields = json::parse(R"([{"name":"CDEMPRESA","type":"string","size":2},{"name":"DTPREVENTR","type":"datetime"}])");
     json date_set = json::object();
     date_set["fields"] = date_fields;
@@ -64,10 +67,11 @@ TEST_P(History, EveryKindOfChangeLeavesARowWithItsOperatorAndValues) {
         "ana|Exclusão|01|C001|2026-06-20|200.00|-",
         "ana|Importação|01|C002|2026-06-10|-|1.00",
         "rui|Parcelamento|01|C002|2026-06-30|-|2.00",
+        "ana|Alteração|01|C003|2026-06-05|50.00|-",
+        "ana|Alteração|01|C003|2026-06-06|-|50.00",
         "ana|Exclusão da data|02|C002|2026-06-05|75.00|-",
         "ana|Exclusão do cliente no mês|01|C001|2026-07-03|300.00|-",
         "ana|Exclusão da data|01|C001|2026-06-05|120.00|-",
-        "ana|Exclusão da data|01|C003|2026-06-05|50.00|-",
     }));
 }
 

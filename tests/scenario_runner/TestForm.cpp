@@ -8,6 +8,7 @@
 #include "vcl/DateTime.h"
 #include "vcl/Dialogs.h"
 #include "vcl/data/Packet.h"
+#include "wire/ChangeSet.h"
 
 namespace flx_test {
 namespace {
@@ -128,7 +129,7 @@ void TfrmTeste::Carregar() {
 }
 
 void TfrmTeste::Enviar() {
-    services::CheckResultServ(netTeste.AppServer("SetDataCliente", {vcl::ToJson(cdsItens.Delta())}));
+    services::CheckResultServ(netTeste.AppServer("SetDataCliente", {wire::write_change_set(cdsItens.Delta())}));
     cdsItens.MergeChangeLog();
 }
 

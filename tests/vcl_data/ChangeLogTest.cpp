@@ -6,6 +6,7 @@
 #include "Tables.h"
 #include "vcl/Exceptions.h"
 #include "vcl/data/ClientDataSet.h"
+#include "wire/ChangeSet.h"
 
 #include <nlohmann/json.hpp>
 
@@ -208,9 +209,9 @@ TEST(ChangeLogFields, DeltaUsesTheTablesOwnFieldsWhateverThePacketOrder) {
     entries.Post();
     const vcl::ChangeSet delta = entries.Delta();
     EXPECT_EQ(delta.fields, entries.FieldDefs());
-    EXPECT_EQ(delta.changes.at(0).oldRow, (Row{"01", "C1", 46388.0, 10.0}));
+    EXPECT_EQ(delta.changes.at(0).old_row, (Row{"01", "C1", 46388.0, 10.0}));
     // And the change set crosses the wire unchanged.
-    EXPECT_EQ(vcl::ParseChangeSet(vcl::ToJson(delta).dump()), delta);
+    EXPECT_EQ(wire::read_change_set(wire::write_change_set(delta)), delta);
 }
 
 TEST(ChangeLogFields, PacketsThatDoNotFitTheTableAreRefusedAndChangeNothing) {

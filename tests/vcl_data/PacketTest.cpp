@@ -1,4 +1,4 @@
-// Data packets and change sets on the wire: the layout, the trip through JSON, strict reading.
+// Data packets on the wire: the layout, the trip through JSON, strict reading.
 #include "vcl/data/Packet.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,6 @@
 namespace {
 
 using nlohmann::json;
-using vcl::ChangeOp;
 using vcl::FieldType;
 
 const std::vector<vcl::FieldDef> kEntryFields = {
@@ -27,21 +26,6 @@ TEST(Packet, WritesTheWireLayout) {
     EXPECT_EQ(json::parse(text), expected);
     EXPECT_EQ(text.find("46388.0"), std::string::npos);  // dates at midnight are whole
     EXPECT_EQ(vcl::ParseDataPacket(expected.dump()).Packet(), packet);
-}
-
-TEST(Packet, ChangeSetSurvivesTheTripUnchanged) {
-    const vcl::ChangeSet changes{kEntryFields,
-                                 {{ChangeOp::Insert, {}, {"01", 46388.0, 0.1 + 0.2}},
-                                  {ChangeOp::Update, {"01", 46390.0, 20.0}, {"01", 46391.0, 1234.56}},
-                                  {ChangeOp::Delete, {"02", 46392.5, std::monostate{}}, {}},
-                                  {ChangeOp::Update, {"Ação é", -693593.0, -1e-7}, {std::monostate{}, 2958465.0, 1e300}}}};
-    const std::string wire = vcl::ToJson(changes).dump();
-    EXPECT_EQ(vcl::ParseChangeSet(wire), changes);
-
-    const json parsed = json::parse(wire);
-    EXPECT_EQ(parsed["changes"][0], json::parse(R"({"op": "insert", "new": ["01", 46388, 0.30000000000000004]})"));
-    EXPECT_EQ(parsed["changes"][2], json::parse(R"({"op": "delete", "old": ["02", 46392.5, null]})"));
-    EXPECT_TRUE(parsed["changes"][1].contains("old") && parsed["changes"][1].contains("new"));
 }
 
 TEST(Packet, MalformedPacketsAreRefusedWithTheReason) {
@@ -75,23 +59,6 @@ TEST(Packet, MalformedPacketsAreRefusedWithTheReason) {
             EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.json << " -> " << e.what();
         }
     }
-}
-
-TEST(Packet, MalformedChangeSetsAreRefused) {
-    const std::string fields = R"("fields": [{"name": "A", "type": "float"}])";
-    for (const std::string changes : {
-             R"([{"op": "insert"}])",
-             R"([{"op": "insert", "new": [1], "old": [1]}])",
-             R"([{"op": "update", "new": [1]}])",
-             R"([{"op": "delete", "old": [1, 2]}])",
-             R"([{"op": "upsert", "new": [1]}])",
-             R"([{"op": 1, "new": [1]}])",
-             R"([{"new": [1]}])",
-             R"({"op": "insert", "new": [1]})",
-         })
-        EXPECT_THROW(vcl::ParseChangeSet("{" + fields + R"(, "changes": )" + changes + "}"), vcl::EDatabaseError)
-            << changes;
-    EXPECT_THROW(vcl::CheckChangeSet({{{"A", FieldType::Float, 0}}, {{ChangeOp::Delete, {1.0}, {2.0}}}}), vcl::EDatabaseError);
 }
 
 }  // namespace

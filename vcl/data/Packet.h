@@ -1,19 +1,18 @@
-// Data packets (rows a get method returns) and change sets (what a set method takes), and their
-// JSON form on the wire.
+// Data packets (rows a get method returns) as a table holds them, and their JSON text. Change
+// sets (what a set method takes) are wire::ChangeSet.
 #pragma once
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "vcl/Value.h"
+#include "wire/ChangeSet.h"
 
 namespace vcl {
 
 using FieldDef = wire::FieldDef;
 
-// One row: a value per field, in the order of the field list.
-using Row = std::vector<Value>;
+using Row = wire::Row;
 
 struct DataPacket {
     std::vector<FieldDef> fields;
@@ -21,27 +20,14 @@ struct DataPacket {
     bool operator==(const DataPacket&) const = default;
 };
 
-enum class ChangeOp { Insert, Update, Delete };
-
-// An insert carries only the new row, a delete only the old one, an update both.
-struct RowChange {
-    ChangeOp op = ChangeOp::Insert;
-    Row oldRow;
-    Row newRow;
-    bool operator==(const RowChange&) const = default;
-};
-
-struct ChangeSet {
-    std::vector<FieldDef> fields;
-    std::vector<RowChange> changes;
-    bool operator==(const ChangeSet&) const = default;
-};
+// What a table's change log becomes (wire/ChangeSet.h writes and reads it).
+using ChangeOp = wire::ChangeOp;
+using RowChange = wire::RowChange;
+using ChangeSet = wire::ChangeSet;
 
 // Checks that every row has a value per field and that each value suits its field's type (text,
 // finite number or null); names must be unique and non-empty. Throws EDatabaseError.
 void CheckPacket(const DataPacket& packet);
-// The same for the rows of a change set, and that each change carries the rows its operation needs.
-void CheckChangeSet(const ChangeSet& changes);
 
 // A packet whose every rule has been checked once: on construction, or by the reader of its text
 // as it went. A table loads it without checking it again.
@@ -81,13 +67,7 @@ std::string FieldTypeName(FieldType type);
 
 // The packet's text as the server writes it.
 std::string PacketText(const DataPacket& packet);
-nlohmann::json ToJson(const ChangeSet& changes);
-// Strict readers: anything malformed is an EDatabaseError naming what is wrong.
+// Strict reader: anything malformed is an EDatabaseError naming what is wrong.
 CheckedPacket ParseDataPacket(std::string_view jsonText);
-// A packet already parsed into a JSON tree, read by the same reader. A get reply is better read
-// from its text (services::CheckPacketServ), with no tree at all.
-DataPacket DataPacketFromJson(const nlohmann::json& json);
-ChangeSet ChangeSetFromJson(const nlohmann::json& json);
-ChangeSet ParseChangeSet(std::string_view jsonText);
 
 }  // namespace vcl
