@@ -136,7 +136,7 @@ void HttpSession::on_head(beast::error_code ec) {
     if (refuse_by_head()) return;
 
     const auto credentials = parse_basic_auth(std::string(parser_->get()[http::field::authorization]));
-    if (!credentials) return send_empty(401, !parser_->is_done());
+    if (!credentials) return refuse_credentials();
     // Verified lately: one job both confirms the stored hash and runs the call.
     if (const auto recalled = ctx_.credentials.recall(*credentials)) {
         unconfirmed_ = *credentials;
@@ -226,8 +226,8 @@ void HttpSession::find_operator_then_check(Credentials credentials) {
 void HttpSession::check_password(Credentials credentials, std::optional<StoredOperator> stored) {
     // A credential verified lately goes on working whatever guesses others make meanwhile.
     if (stored && ctx_.credentials.knows(credentials, *stored)) return authorized(*stored);
-    if (const auto wait = ctx_.throttle.wait_before(address_, credentials.code,
-                                                    LoginThrottle::Clock::now())) {
+    const auto now = LoginThrottle::Clock::now();
+    if (const auto wait = ctx_.throttle.wait_before(address_, credentials.code, now)) {
         response_.set(http::field::retry_after, seconds_text(*wait));
         return send_error(429, code::too_many_attempts,
                           "Muitas tentativas com senha inválida. Tente novamente em " +
@@ -238,31 +238,44 @@ void HttpSession::check_password(Credentials credentials, std::optional<StoredOp
     const auto key = ctx_.credentials.digest(credentials);
     auto& waiting = ctx_.checks_in_flight[key];
     const bool first = waiting.empty();
-    waiting.push_back([self = shared_from_this(), credentials, stored](bool ok) {
-        self->password_checked(ok, credentials, stored);
+    waiting.push_back([self = shared_from_this(), credentials, stored](CheckOutcome outcome) {
+        self->password_checked(outcome, credentials, stored);
     });
     if (!first) return;
-    const bool taken = post(ctx_.hash_work, [&ctx = ctx_, key, password = credentials.password, stored] {
-        const bool ok = db::verify_stored_password(stored ? &stored->hash : nullptr, password);
-        asio::post(ctx.io, [&ctx, key, ok] {
-            const auto it = ctx.checks_in_flight.find(key);
-            auto waiting = std::move(it->second);
-            ctx.checks_in_flight.erase(it);
-            for (auto& done : waiting) done(ok);
-        });
-    });
-    if (!taken) {
-        ctx_.checks_in_flight.erase(key);
-        response_.set(http::field::retry_after, "1");
-        send_error(503, code::overloaded, overloaded_text);
-    }
+    if (!ctx_.throttle.guessing_from(address_, now))
+        return ctx_.start_check(key, credentials.password, stored, std::nullopt);
+    ctx_.check_turns.enter(address_, ctx_.throttle.failed_before(address_, credentials.code),
+                           [&ctx = ctx_, key, password = credentials.password, stored,
+                            address = address_] { ctx.start_check(key, password, stored, address); });
 }
 
-void HttpSession::password_checked(bool ok, const Credentials& credentials,
+void ServingContext::start_check(const CredentialMemory::Digest& key, const std::string& password,
+                                 const std::optional<StoredOperator>& stored,
+                                 const std::optional<std::string>& turn_of) {
+    const auto done = [this, key, turn_of](CheckOutcome outcome) {
+        const auto it = checks_in_flight.find(key);
+        auto waiting = std::move(it->second);
+        checks_in_flight.erase(it);
+        if (turn_of) check_turns.leave(*turn_of);
+        for (auto& answer : waiting) answer(outcome);
+    };
+    const bool taken = hash_work.try_post(
+        [guard = asio::make_work_guard(io), &io = io, done, password, stored] {
+            const bool ok = db::verify_stored_password(stored ? &stored->hash : nullptr, password);
+            asio::post(io, [done, ok] { done(ok ? CheckOutcome::right : CheckOutcome::wrong); });
+        });
+    if (!taken) done(CheckOutcome::not_checked);
+}
+
+void HttpSession::password_checked(CheckOutcome outcome, const Credentials& credentials,
                                    const std::optional<StoredOperator>& stored) {
-    if (!ok) {
+    if (outcome == CheckOutcome::not_checked) {
+        response_.set(http::field::retry_after, "1");
+        return send_error(503, code::overloaded, overloaded_text);
+    }
+    if (outcome == CheckOutcome::wrong) {
         ctx_.throttle.failed(address_, credentials.code, LoginThrottle::Clock::now());
-        return send_empty(401, !parser_->is_done());
+        return refuse_credentials();
     }
     ctx_.throttle.succeeded(address_, credentials.code);
     ctx_.credentials.remember(credentials, *stored);
@@ -377,8 +390,12 @@ void HttpSession::send_error(unsigned status, int rpc_code, const std::string& m
 
 void HttpSession::send_empty(unsigned status, bool close) {
     response_.result(status);
-    if (status == 401) response_.set(http::field::www_authenticate, "Basic realm=\"flx-appserver\"");
     write_response(close);
+}
+
+void HttpSession::refuse_credentials() {
+    response_.set(http::field::www_authenticate, "Basic realm=\"flx-appserver\"");
+    send_error(401, code::refused_credentials, wire::refused_credentials_text, !parser_->is_done());
 }
 
 void HttpSession::write_response(bool close) {

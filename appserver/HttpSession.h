@@ -27,6 +27,8 @@ namespace appserver {
 
 class HttpSession;
 
+enum class CheckOutcome { right, wrong, not_checked /* too many checks waiting */ };
+
 // What every connection shares. Touched on the event loop's thread only, but for the queues.
 struct ServingContext {
     ServingContext(const ServerOptions& o, boost::asio::io_context& i, db::Pool& p, WorkQueue& db,
@@ -47,9 +49,15 @@ struct ServingContext {
     std::map<std::string, std::size_t> connections_by_address;
     std::set<HttpSession*> sessions;
     // Password checks running, with what waits for each one's answer.
-    std::map<CredentialMemory::Digest, std::vector<std::function<void(bool)>>> checks_in_flight;
+    std::map<CredentialMemory::Digest, std::vector<std::function<void(CheckOutcome)>>> checks_in_flight;
+    CheckTurns check_turns;
 
     void call_finished();
+    // Has the password checked on a hash thread and answers the check's waiters; `turn_of`:
+    // the guessing address whose turn this check is, given back when it is done.
+    void start_check(const CredentialMemory::Digest& key, const std::string& password,
+                     const std::optional<StoredOperator>& stored,
+                     const std::optional<std::string>& turn_of);
 };
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
@@ -76,7 +84,7 @@ private:
     bool refuse_by_head();
     void find_operator_then_check(Credentials credentials);
     void check_password(Credentials credentials, std::optional<StoredOperator> stored);
-    void password_checked(bool ok, const Credentials& credentials,
+    void password_checked(CheckOutcome outcome, const Credentials& credentials,
                           const std::optional<StoredOperator>& stored);
     void authorized(const StoredOperator& stored);
     void read_body();
@@ -90,6 +98,8 @@ private:
     void send_json(unsigned status, const std::string& body, bool close);
     void send_error(unsigned status, int rpc_code, const std::string& message, bool close = true);
     void send_empty(unsigned status, bool close);
+    // 401 with the refused-credentials error, asking for Basic credentials again.
+    void refuse_credentials();
     void write_response(bool close);
     void on_written(boost::beast::error_code ec);
     void discard_then_close();

@@ -1,4 +1,5 @@
-// Failure counts per (operator, address) and per address, forgotten after a quiet while.
+// Failure counts per (operator, address) and per address, forgotten after a quiet while; the
+// turns of a guessing address's checks.
 #include "appserver/LoginThrottle.h"
 #include <algorithm>
 
@@ -9,7 +10,7 @@ using std::chrono::seconds;
 
 constexpr int free_failures_per_operator = 5;
 // Several workstations may share one address behind a router.
-constexpr int free_failures_per_address = 20;
+constexpr int failures_of_a_guessing_address = 20;
 constexpr seconds longest_wait{60};
 constexpr seconds forget_after{15 * 60};
 constexpr std::size_t max_tracked = 65536;
@@ -26,23 +27,34 @@ std::string operator_key(const std::string& address, const std::string& code) {
 
 }  // namespace
 
+int LoginThrottle::count_of(const std::string& key, Clock::time_point now) const {
+    const auto it = failures_.find(key);
+    if (it == failures_.end() || now - it->second.last > forget_after) return 0;
+    return it->second.count;
+}
+
 std::optional<seconds> LoginThrottle::wait_for(const std::string& key, int free_failures,
                                                Clock::time_point now) {
-    const auto it = failures_.find(key);
-    if (it == failures_.end() || it->second.count < free_failures) return std::nullopt;
-    const int doublings = std::min(it->second.count - free_failures, 6);
+    const int count = count_of(key, now);
+    if (count < free_failures) return std::nullopt;
+    const int doublings = std::min(count - free_failures, 6);
     const seconds delay = std::min(longest_wait, seconds(1 << doublings));
-    const auto left = it->second.last + delay - now;
+    const auto left = failures_.at(key).last + delay - now;
     if (left <= Clock::duration::zero()) return std::nullopt;
     return std::chrono::ceil<seconds>(left);
 }
 
 std::optional<seconds> LoginThrottle::wait_before(const std::string& address, const std::string& code,
                                                   Clock::time_point now) {
-    const auto by_operator = wait_for(operator_key(address, code), free_failures_per_operator, now);
-    const auto by_address = wait_for(address_key(address), free_failures_per_address, now);
-    if (by_operator && by_address) return std::max(*by_operator, *by_address);
-    return by_operator ? by_operator : by_address;
+    return wait_for(operator_key(address, code), free_failures_per_operator, now);
+}
+
+bool LoginThrottle::guessing_from(const std::string& address, Clock::time_point now) const {
+    return count_of(address_key(address), now) >= failures_of_a_guessing_address;
+}
+
+bool LoginThrottle::failed_before(const std::string& address, const std::string& code) const {
+    return failures_.count(operator_key(address, code)) > 0;
 }
 
 void LoginThrottle::count(const std::string& key, Clock::time_point now) {
@@ -65,6 +77,30 @@ void LoginThrottle::succeeded(const std::string& address, const std::string& cod
 void LoginThrottle::forget_old(Clock::time_point now) {
     std::erase_if(failures_, [&](const auto& entry) { return now - entry.second.last > forget_after; });
     if (failures_.size() >= max_tracked) failures_.clear();
+}
+
+void CheckTurns::enter(const std::string& address, bool failed_before, Start start) {
+    Line& line = lines_[address];
+    if (line.checking) {
+        (failed_before ? line.after_failures : line.first_tries).push_back(std::move(start));
+        return;
+    }
+    line.checking = true;
+    start();
+}
+
+void CheckTurns::leave(const std::string& address) {
+    const auto it = lines_.find(address);
+    if (it == lines_.end()) return;
+    Line& line = it->second;
+    auto& next = !line.first_tries.empty() ? line.first_tries : line.after_failures;
+    if (next.empty()) {
+        lines_.erase(it);
+        return;
+    }
+    Start start = std::move(next.front());
+    next.pop_front();
+    start();
 }
 
 }  // namespace appserver

@@ -1,10 +1,18 @@
-// Slows down password guessing: after a few wrong passwords for one operator from one client
-// address, or many from one address whatever the operator, further attempts are refused at once
-// for a delay that doubles with each failure (up to a minute), without checking any hash. Keyed
-// by address as well, so a guesser elsewhere cannot lock a real user out; a credential already
-// verified is not asked about at all. For one thread: the event loop asks and tells it.
+// Slows down password guessing without a lockout anyone could use against a real user.
+//   - After a few wrong passwords for one operator from one client address, further attempts
+//     for him from there are refused at once, without checking any hash, for a delay that
+//     doubles with each failure (up to a minute). A guesser elsewhere cannot lock him out.
+//   - Many wrong passwords from one address, whatever the operators, mark it as guessing: its
+//     checks are then made one at a time (CheckTurns), so a flood from it costs the server one
+//     hash at a time, while the other operators behind that address (a router, a terminal
+//     server) still get their first login checked, ahead of the codes that failed there.
+//   - A credential already verified is not asked about at all.
+// For one thread: the event loop asks and tells it.
 #pragma once
 #include <chrono>
+#include <cstddef>
+#include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,6 +26,10 @@ public:
     // How long the client must wait before this attempt is checked; empty when it may go on.
     std::optional<std::chrono::seconds> wait_before(const std::string& address,
                                                     const std::string& code, Clock::time_point now);
+    // True when many wrong passwords came from the address lately.
+    bool guessing_from(const std::string& address, Clock::time_point now) const;
+    // True when a wrong password for the operator came from the address lately.
+    bool failed_before(const std::string& address, const std::string& code) const;
     void failed(const std::string& address, const std::string& code, Clock::time_point now);
     void succeeded(const std::string& address, const std::string& code);
 
@@ -26,12 +38,31 @@ private:
         int count = 0;
         Clock::time_point last;
     };
+    int count_of(const std::string& key, Clock::time_point now) const;
     std::optional<std::chrono::seconds> wait_for(const std::string& key, int free_failures,
                                                  Clock::time_point now);
     void count(const std::string& key, Clock::time_point now);
     void forget_old(Clock::time_point now);
 
     std::map<std::string, Failures> failures_;
+};
+
+// Password checks from a guessing address made one after another: each start runs once the one
+// before it has finished. Attempts for operators that have not failed there go first.
+class CheckTurns {
+public:
+    using Start = std::function<void()>;
+    // Runs `start` now when no check of the address is under way, or queues it.
+    void enter(const std::string& address, bool failed_before, Start start);
+    // The address's check under way has finished: starts the next one waiting.
+    void leave(const std::string& address);
+
+private:
+    struct Line {
+        bool checking = false;
+        std::deque<Start> first_tries, after_failures;
+    };
+    std::map<std::string, Line> lines_;
 };
 
 }  // namespace appserver

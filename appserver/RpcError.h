@@ -2,6 +2,7 @@
 #pragma once
 #include <stdexcept>
 #include <string>
+#include "wire/RefusedCredentials.h"
 
 namespace appserver {
 
@@ -19,6 +20,7 @@ constexpr int database_read_only = -32005;    // the database takes no writes
 constexpr int disk_full = -32006;             // the database has no room to write
 constexpr int overloaded = -32007;            // HTTP 503: too many calls waiting; try again
 constexpr int too_many_attempts = -32008;     // HTTP 429: too many wrong passwords; wait
+constexpr int refused_credentials = wire::refused_credentials_code;  // HTTP 401: wrong code or password
 }  // namespace code
 
 class RpcError : public std::runtime_error {

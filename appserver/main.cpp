@@ -12,7 +12,8 @@ namespace {
 
 const char* const usage_text =
     "usage: flx-appserver --db URL [--listen HOST:PORT] [--threads N] [--drain-seconds S]\n"
-    "                     [--idle-seconds S] [--request-seconds S]\n"
+    "                     [--idle-seconds S] [--request-seconds S] [--max-connections N]\n"
+    "                     [--max-connections-per-address N]\n"
     "  --db URL             sqlite:PATH or postgresql://...; the database must exist with its\n"
     "                       schema (flx-db init) and take writes\n"
     "  --listen HOST:PORT   default 127.0.0.1:0; port 0 takes a free port\n"
@@ -20,6 +21,9 @@ const char* const usage_text =
     "  --drain-seconds S    at SIGTERM, how long calls under way may take to finish (default 10)\n"
     "  --idle-seconds S     a connection with no request is closed after this (default 15)\n"
     "  --request-seconds S  a request must arrive whole within this (default 20)\n"
+    "  --max-connections N  connections open at once; more are answered 503 (default 4096)\n"
+    "  --max-connections-per-address N\n"
+    "                       the same from one client address (default 1024)\n"
     "  --help, -h, help     this text\n";
 
 [[noreturn]] void usage(const std::string& problem) {
@@ -55,7 +59,8 @@ appserver::ServerOptions parse_options(int argc, char** argv) {
         }
         const bool known = arg == "--db" || arg == "--listen" || arg == "--threads" ||
                            arg == "--drain-seconds" || arg == "--idle-seconds" ||
-                           arg == "--request-seconds";
+                           arg == "--request-seconds" || arg == "--max-connections" ||
+                           arg == "--max-connections-per-address";
         if (!known) usage("unknown option " + arg);
         if (i + 1 >= argc) usage("missing value after " + arg);
         const std::string value = argv[++i];
@@ -64,7 +69,9 @@ appserver::ServerOptions parse_options(int argc, char** argv) {
         else if (arg == "--threads") options.threads = number(arg, value, 1, 1024);
         else if (arg == "--drain-seconds") options.drain = std::chrono::seconds(number(arg, value, 0, 3600));
         else if (arg == "--idle-seconds") options.idle = std::chrono::seconds(number(arg, value, 1, 3600));
-        else options.request = std::chrono::seconds(number(arg, value, 1, 3600));
+        else if (arg == "--request-seconds") options.request = std::chrono::seconds(number(arg, value, 1, 3600));
+        else if (arg == "--max-connections") options.max_connections = number(arg, value, 1, 1 << 20);
+        else options.max_connections_per_address = number(arg, value, 1, 1 << 20);
     }
     if (options.db_url.empty()) usage("--db is required");
     return options;

@@ -1,22 +1,35 @@
 // Checking an operator's password and the login dialog.
 #include "host/Login.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
+#include <algorithm>
+#include <utility>
 
 #include "services/Session.h"
 #include "services/access/OperatorAccess.h"
 #include "services/net/TNetConnection.h"
 #include "vcl/Exceptions.h"
+#include "vcl/qt/Backend.h"
+#include "vcl/qt/QtDialogs.h"
+#include "wire/RefusedCredentials.h"
 
 namespace host {
 
 namespace {
 
-constexpr const char* kRefused = "Operador ou senha inválidos.";
+constexpr const char* kAgain = "O servidor não aceitou mais a senha deste operador. Informe a senha atual para continuar.";
+
+// Overwrites a password before its text is released.
+void Wipe(std::string& password) {
+    std::fill(password.begin(), password.end(), '\0');
+    password.clear();
+}
 
 }  // namespace
 
@@ -25,32 +38,57 @@ constexpr const char* kRefused = "Operador ou senha inválidos.";
 bool LogIn(const std::string& code, const std::string& password) {
     if (code.empty() || password.empty()) return false;
     services::TSession& session = services::Session();
-    session.OperatorCode = code;
-    session.OperatorPassword = password;
+    // The pair under check stands in the session; the one before comes back unless it checks.
+    std::string codeBefore = std::exchange(session.OperatorCode, code);
+    std::string passwordBefore = std::exchange(session.OperatorPassword, password);
+    const auto putBack = [&] {
+        session.Logout();
+        session.OperatorCode = std::move(codeBefore);
+        session.OperatorPassword = std::move(passwordBefore);
+    };
     services::TNetConnection server;
     server.Host = services::WebURL();
     server.Port = services::WebPort();
+    server.OfferLoginAgain = false;
     nlohmann::json reply;
     try {
         reply = server.AppServer("GetOperador");
     } catch (...) {
-        session.Logout();
+        putBack();
         throw;
     }
-    if (!reply.contains("error")) return true;
-    session.Logout();
-    const std::string message = reply["error"].value("message", std::string());
-    if (message == kRefused) return false;
-    throw vcl::Exception(message);
+    if (!reply.contains("error")) {
+        Wipe(passwordBefore);
+        return true;
+    }
+    putBack();
+    if (services::TNetConnection::RefusedCredentials(reply)) return false;
+    throw vcl::Exception(reply["error"].value("message", std::string()));
 }
 
-LoginDialog::LoginDialog(const std::string& code, QWidget* parent) : QDialog(parent) {
+bool LogInAgain() {
+    const std::string code = services::Session().OperatorCode;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (code.empty() || !app || QThread::currentThread() != app->thread() || vcl::qt::UserActionsAreHeld())
+        return false;
+    LoginDialog dialog(code, vcl::qt::DialogParent(), LoginDialog::Purpose::Again);
+    return vcl::qt::ExecModal(dialog) == QDialog::Accepted;
+}
+
+LoginDialog::LoginDialog(const std::string& code, QWidget* parent, Purpose purpose) : QDialog(parent) {
     setObjectName("flxLogin");
     setWindowTitle("FLX - Entrada no sistema");
     auto* layout = new QFormLayout(this);
+    if (purpose == Purpose::Again) {
+        auto* why = new QLabel(kAgain, this);
+        why->setObjectName("why");
+        why->setWordWrap(true);
+        layout->addRow(why);
+    }
     code_ = new QLineEdit(QString::fromStdString(code), this);
     code_->setObjectName("operator");
     code_->setMaxLength(20);
+    code_->setReadOnly(purpose == Purpose::Again);
     password_ = new QLineEdit(this);
     password_->setObjectName("password");
     password_->setEchoMode(QLineEdit::Password);
@@ -72,14 +110,14 @@ LoginDialog::LoginDialog(const std::string& code, QWidget* parent) : QDialog(par
 void LoginDialog::TryLogin() {
     const std::string code = code_->text().trimmed().toStdString();
     std::string password = password_->text().toStdString();
-    std::string failure = kRefused;
+    std::string failure = wire::refused_credentials_text;
     bool ok = false;
     try {
         ok = LogIn(code, password);
     } catch (const std::exception& e) {
         failure = e.what();  // the server could not be reached or refused otherwise
     }
-    std::fill(password.begin(), password.end(), '\0');
+    Wipe(password);
     password_->clear();
     if (ok) {
         accept();

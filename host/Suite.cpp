@@ -5,9 +5,11 @@
 #include <QShortcut>
 
 #include "host/Glyphs.h"
+#include "host/Login.h"
 #include "services/DBGeral.h"
 #include "services/Session.h"
 #include "services/net/CallWaiter.h"
+#include "services/net/TNetConnection.h"
 #include "services/components/DateEditPlus.h"
 #include "vcl/Application.h"
 #include "vcl/Exceptions.h"
@@ -38,6 +40,8 @@ Suite::Suite(SuitePaths paths) : paths_(std::move(paths)) {
     vcl::qt::Install();
     // Server calls run beside the window, which keeps painting while they last.
     services::SetCallWaiter(vcl::qt::AwaitInBackground);
+    // Credentials refused mid-session (a changed password) ask for the login again.
+    services::TNetConnection::SetLoginAgain(LogInAgain);
     vcl::qt::SetGlyphProvider(SuiteGlyph);
     vcl::qt::AddPeerFactory(DateEditPeer);
     mainForm_ = new TfrmPrincipal(&vcl::Application());

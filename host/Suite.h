@@ -21,8 +21,8 @@ struct SuitePaths {
 // One per process (the platform's application object is one too).
 class Suite {
 public:
-    // Installs the Qt backend and the wait for server calls, and builds the main form, not shown
-    // yet.
+    // Installs the Qt backend, the wait for server calls and the login asked again when the
+    // server refuses the session's credentials, and builds the main form, not shown yet.
     explicit Suite(SuitePaths paths = {});
 
     // Puts the settings into the session and connects the shared database; raises vcl::Exception

@@ -5,7 +5,8 @@
 //     client having been told (or told but not stored);
 //   - 16 honest clients alone, then beside 1 000 silent connections and 64 clients sending one
 //     byte a second: the p99 ratio against the quiet run;
-//   - 100 wrong passwords in a row, and an operator already in calling meanwhile.
+//   - 100 wrong passwords in a row, then eight guessers trying a new code each time, with an
+//     operator already in calling meanwhile and another's first login from the same address.
 // On SQLite, and on PostgreSQL when FLX_TEST_PG_URL names a server (scripts/pg-temp).
 //   bench_load [--seconds S] [--server PATH]   (PATH: another flx-appserver build to compare)
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 #include <nlohmann/json.hpp>
 #include "db/Operators.h"
@@ -54,8 +56,10 @@ void seed(db::Connection& conn) {
                          {{"C", std::string(code)}, {"D", db::Date{2026, 6, day}}});
     }
     tx.commit();
-    db::add_operator(conn, "bench", "Medida", password);
-    db::grant(conn, "bench", "01");
+    for (const std::string code : {"bench", "bench2", "bench3"}) {
+        db::add_operator(conn, code, "Medida", password);
+        db::grant(conn, code, "01");
+    }
 }
 
 std::string read_call(int id) {
@@ -239,6 +243,21 @@ Figures hostile_crowd(int port, int seconds) {
     return busy;
 }
 
+// One call on a connection of its own: its status and how long it took.
+std::pair<int, double> one_call(int port, const std::string& auth) {
+    const auto start = Clock::now();
+    flx_test::RawConnection conn(port);
+    conn.send(flx_test::rpc_post(read_call(1), auth));
+    const auto status = flx_test::statuses(conn.read_replies(1, patience));
+    return {status.empty() ? 0 : status.front(),
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count()};
+}
+
+void print_first_login(const std::string& when, const std::pair<int, double>& login) {
+    std::printf("  another operator's first login from the guessing address, %s: %d in %.1f ms\n",
+                when.c_str(), login.first, login.second);
+}
+
 void guessing_flood(int port) {
     const std::string bad = flx_test::basic_auth_line("bench", "not-the-password");
     std::atomic<bool> stop{false};
@@ -249,18 +268,38 @@ void guessing_flood(int port) {
     int unauthorized = 0, slowed = 0, other = 0;
     const auto start = Clock::now();
     for (int i = 0; i < 100; ++i) {
-        flx_test::RawConnection conn(port);
-        conn.send(flx_test::rpc_post(read_call(i), bad));
-        const auto status = flx_test::statuses(conn.read_replies(1, patience));
-        const int s = status.empty() ? 0 : status.front();
+        const int s = one_call(port, bad).first;
         (s == 401 ? unauthorized : s == 429 ? slowed : other)++;
     }
     const double guess_s = std::chrono::duration<double>(Clock::now() - start).count();
-    stop = true;
-    honest.join();
     std::printf("  100 wrong guesses answered in %.2f s: %d checked (401), %d slowed (429), %d other\n",
                 guess_s, unauthorized, slowed, other);
-    const Figures f = figures(good, guess_s);
+    print_first_login("after them", one_call(port, flx_test::basic_auth_line("bench2", password)));
+
+    // Eight guessers at once, each guess for a code of its own, as a guesser who knows the
+    // per-operator limit would try.
+    std::atomic<long> sprayed{0}, sprayed_slowed{0};
+    std::vector<std::thread> guessers;
+    const auto spray_start = Clock::now();
+    for (int g = 0; g < 8; ++g)
+        guessers.emplace_back([&, g] {
+            for (int i = 0; !stop; ++i) {
+                const auto auth = flx_test::basic_auth_line("x" + std::to_string(g) + "-" + std::to_string(i), "x");
+                if (one_call(port, auth).first == 429) ++sprayed_slowed;
+                ++sprayed;
+            }
+        });
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const auto login = one_call(port, flx_test::basic_auth_line("bench3", password));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    stop = true;
+    for (auto& t : guessers) t.join();
+    honest.join();
+    const double spray_s = std::chrono::duration<double>(Clock::now() - spray_start).count();
+    std::printf("  8 guessers, a new code each guess: %.0f guesses/s answered, %ld slowed (429)\n",
+                sprayed / spray_s, sprayed_slowed.load());
+    print_first_login("during them", login);
+    const Figures f = figures(good, std::chrono::duration<double>(Clock::now() - start).count());
     print_row("operator already in, during the guesses", f);
 }
 

@@ -6,6 +6,7 @@
 #include <random>
 #include "services/Session.h"
 #include "services/net/CallWaiter.h"
+#include "wire/RefusedCredentials.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Exceptions.h"
 
@@ -13,10 +14,10 @@ namespace services {
 namespace {
 
 const char* const unreachable = "Não foi possível comunicar com o servidor de aplicação.";
-const char* const refused_login = "Operador ou senha inválidos.";
 
-nlohmann::json failure_reply(const nlohmann::json& id, const std::string& message) {
-    return {{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", -32000}, {"message", message}}}};
+nlohmann::json failure_reply(const nlohmann::json& id, const std::string& message,
+                             int code = -32000) {
+    return {{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}};
 }
 
 // A reply body that is itself a JSON-RPC reply is used as it stands, whatever the status.
@@ -49,9 +50,43 @@ TNetConnection::CallObserver& call_observer() {
     return observer;
 }
 
+TNetConnection::LoginAgain& login_again() {
+    static TNetConnection::LoginAgain ask;
+    return ask;
+}
+
+// The session's credentials, as they stand now: a new login takes effect at the next exchange
+// of every connection.
+void put_credentials(httplib::Client& client) {
+    const auto& session = Session();
+    if (!session.OperatorCode.empty())
+        client.set_basic_auth(session.OperatorCode, session.OperatorPassword);
+}
+
 }  // namespace
 
 void TNetConnection::SetCallObserver(CallObserver observer) { call_observer() = std::move(observer); }
+
+void TNetConnection::SetLoginAgain(LoginAgain ask) { login_again() = std::move(ask); }
+
+bool TNetConnection::RefusedCredentials(const nlohmann::json& reply) {
+    if (!reply.is_object() || !reply.contains("error") || !reply["error"].is_object()) return false;
+    const auto& error = reply["error"];
+    return error.value("code", 0) == wire::refused_credentials_code;
+}
+
+// One login offered at a time: a call made while the dialog is up (by a timer) fails as before.
+bool TNetConnection::AskLoginAgain() {
+    static bool asking = false;
+    const LoginAgain ask = login_again();
+    if (!OfferLoginAgain || !ask || asking) return false;
+    struct Asking {
+        bool& flag;
+        ~Asking() { flag = false; }
+    } guard{asking};
+    asking = true;
+    return ask();
+}
 
 TNetConnection::TNetConnection() = default;
 TNetConnection::~TNetConnection() = default;
@@ -69,9 +104,6 @@ std::unique_ptr<httplib::Client> TNetConnection::MakeClient() const {
     client->set_connection_timeout(ConnectTimeout, 0);
     client->set_read_timeout(CallTimeout, 0);
     client->set_write_timeout(CallTimeout, 0);
-    const auto& session = Session();
-    if (!session.OperatorCode.empty())
-        client->set_basic_auth(session.OperatorCode, session.OperatorPassword);
     return client;
 }
 
@@ -134,6 +166,7 @@ std::string TNetConnection::CallText(const std::string& method, const nlohmann::
     if (!read) headers.emplace("Idempotency-Key", new_change_key());
     const std::string body_text = request.dump();
     const auto send = [&] {
+        put_credentials(*client_);
         return WaitForResult(
             [&] { return client_->Post(Path().c_str(), headers, body_text, "application/json"); });
     };
@@ -145,14 +178,28 @@ std::string TNetConnection::CallText(const std::string& method, const nlohmann::
         client_ = MakeClient();
         res = send();
     }
+    std::string reply = ReplyText(id, res);
+    // Refused mid-session: once the user has logged in again, the same call (with the same
+    // Idempotency-Key: the refused one changed nothing) goes once more.
+    if (res && res->status == 401 && RefusedCredentials(nlohmann::json::parse(reply, nullptr, false)) &&
+        AskLoginAgain()) {
+        res = send();
+        reply = ReplyText(id, res);
+    }
+    return reply;
+}
+
+std::string TNetConnection::ReplyText(const nlohmann::json& id, httplib::Result& res) {
     if (!res) {
         Close();
         return failure_reply(id, unreachable).dump();
     }
-    if (res->status == 401) return failure_reply(id, refused_login).dump();
     if (res->status == 200) return std::move(res->body);
     const auto body = nlohmann::json::parse(res->body, nullptr, false);
     if (is_rpc_reply(body)) return body.dump();
+    // Something in front of the server refused the credentials without the server's reply.
+    if (res->status == 401)
+        return failure_reply(id, wire::refused_credentials_text, wire::refused_credentials_code).dump();
     return failure_reply(id, "O servidor de aplicação não atendeu a chamada (HTTP " +
                                  std::to_string(res->status) + ").")
         .dump();

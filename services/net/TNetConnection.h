@@ -1,6 +1,7 @@
 // The connection to an object of the application server: host, port and object name, connected
 // or not, calls by method name with positional arguments. One HTTP connection is kept open
-// (keep-alive, TCP_NODELAY) and the session's operator credentials go with every call.
+// (keep-alive, TCP_NODELAY) and the session's operator credentials, as they stand at the call,
+// go with every call.
 #pragma once
 #include <functional>
 #include <memory>
@@ -9,7 +10,7 @@
 #include <vector>
 #include <nlohmann/json.hpp>
 
-namespace httplib { class Client; }
+namespace httplib { class Client; class Result; }
 
 namespace services {
 
@@ -68,11 +69,26 @@ public:
     // How many calls of this connection were sent a second time.
     int ResentCalls() const { return resent_calls_; }
 
+    // Whether a reply is the server's refusal of the credentials (a wrong code or password, a
+    // changed password, an operator removed), known by its error code.
+    static bool RefusedCredentials(const nlohmann::json& reply);
+
+    // Asked when the server refuses the session's credentials in the middle of a session, on the
+    // caller's thread and between exchanges: true once the user has logged in again, the session
+    // then holding the new credentials, and the call is sent once more with them. False, or no
+    // handler (tools, scenarios, headless runs): the call fails with the refusal.
+    using LoginAgain = std::function<bool()>;
+    static void SetLoginAgain(LoginAgain ask);
+    // False on the connection that checks a login itself, which has no session to renew.
+    bool OfferLoginAgain = true;
+
 private:
     std::string Path() const { return "/rpc/" + ServerName; }
     static nlohmann::json Params(const std::vector<TNetArg>& args);
     void Fail(const std::string& message);
     std::unique_ptr<httplib::Client> MakeClient() const;
+    bool AskLoginAgain();
+    std::string ReplyText(const nlohmann::json& id, httplib::Result& res);
 
     std::unique_ptr<httplib::Client> client_;
     bool connected_ = false;

@@ -18,7 +18,8 @@ json entry_fields_set(const std::vector<json>& changes) {
     return json::array({set});
 }
 
-TEST_P(Access, MissingOrWrongCredentialsGetOnly401) {
+// Refused with a code of its own, and the text a peer reading only the text has always shown.
+TEST_P(Access, MissingOrWrongCredentialsGetOnly401WithTheRefusalsCode) {
     struct Case { const char* what; std::string user, password; };
     const Case cases[] = {
         {"no credentials", "", ""},
@@ -30,11 +31,18 @@ TEST_P(Access, MissingOrWrongCredentialsGetOnly401) {
     for (const auto& c : cases) {
         const Reply r = call("GetDataMes", {"C001", "01", ole::jun05}, c.user, c.password);
         EXPECT_EQ(r.status, 401) << c.what;
-        EXPECT_EQ(r.body, "") << c.what;
+        ASSERT_TRUE(r.message.contains("error")) << c.what << ": " << r.body;
+        EXPECT_EQ(r.error_code(), -32009) << c.what;
+        EXPECT_EQ(r.error_text(), "Operador ou senha inválidos.") << c.what;
+        EXPECT_FALSE(r.message.contains("result")) << c.what;
     }
     httplib::Client client("127.0.0.1", port());
     const httplib::Headers malformed = {{"Authorization", "Basic ###"}};
-    EXPECT_EQ(client.Post("/rpc/FLX00900.rdmPrevEntrada", malformed, "{}", "application/json")->status, 401);
+    const auto res = client.Post("/rpc/FLX00900.rdmPrevEntrada", malformed, "{}", "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 401);
+    EXPECT_EQ(res->get_header_value("WWW-Authenticate"), "Basic realm=\"flx-appserver\"");
+    EXPECT_EQ(json::parse(res->body)["error"]["code"], -32009);
     // A refused call changes nothing.
     const auto before = all_entries(conn());
     EXPECT_EQ(call("DeletaClienteData", {"01", ole::jun05}, "ana", "x").status, 401);

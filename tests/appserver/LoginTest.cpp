@@ -2,7 +2,9 @@
 // passwords slowed down without delaying operators already in, and a changed password or a
 // removed operator taking effect at the very next call.
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
+#include <vector>
 #include "db/Operators.h"
 #include "tests/appserver/AppServerFixture.h"
 #include "tests/appserver/RawHttp.h"
@@ -62,6 +64,42 @@ TEST_P(Login, WrongPasswordsAreSlowedWithoutDelayingOperatorsAlreadyIn) {
     EXPECT_EQ(month_count("rui", rui_password).status, 429);
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     EXPECT_TRUE(month_count("rui", rui_password).ok());
+}
+
+// A router or a terminal server puts many operators behind one address: a guesser there must
+// not lock the others out.
+TEST_P(Login, GuessesFromOneAddressLockNoOtherOperatorOutThere) {
+    for (int code = 0; code < 5; ++code)
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(month_count("intruso" + std::to_string(code), "x").status, 401);
+    EXPECT_EQ(month_count("intruso4", "x").status, 429);
+    EXPECT_TRUE(month_count("rui", rui_password).ok());
+    EXPECT_EQ(month_count("ana", "not-the-password").status, 401);
+    EXPECT_TRUE(month_count("ana", ana_password).ok());
+}
+
+TEST_P(Login, AGuessingAddressHasItsChecksMadeOneAtATimeFirstLoginsFirst) {
+    for (int code = 0; code < 5; ++code)
+        for (int i = 0; i < 4; ++i)
+            ASSERT_EQ(month_count("intruso" + std::to_string(code), "x").status, 401);
+    const std::string call = R"({"jsonrpc":"2.0","id":1,"method":"GetDataMes","params":["C001","01",46178]})";
+    std::vector<std::unique_ptr<RawConnection>> guesses;
+    for (int code = 0; code < 5; ++code) {
+        guesses.push_back(std::make_unique<RawConnection>(port()));
+        guesses.back()->send(rpc_post(call, basic_auth_line("intruso" + std::to_string(code), "x")));
+    }
+    RawConnection first_login(port());
+    first_login.send(rpc_post(call, basic_auth_line("rui", rui_password)));
+    EXPECT_EQ(statuses(first_login.read_replies(1)), std::vector<int>{200});
+    int unanswered = 0;
+    for (auto& guess : guesses)
+        if (statuses(guess->read_replies(1, std::chrono::milliseconds(1))).empty()) ++unanswered;
+    // One guess was being checked when the login came; it went ahead of the others.
+    EXPECT_GE(unanswered, 3);
+    for (auto& guess : guesses) {
+        const auto got = statuses(guess->read_replies(1));
+        EXPECT_TRUE(got.empty() || got == std::vector<int>{401});
+    }
 }
 
 TEST_P(Login, AChangedPasswordOrARemovedOperatorTakesEffectAtTheNextCall) {

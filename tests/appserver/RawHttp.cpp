@@ -27,14 +27,26 @@ std::string rpc_post(const std::string& body, const std::string& extra_head,
            extra_head + "\r\n" + body;
 }
 
-RawConnection::RawConnection(int port) {
+RawConnection::RawConnection(int port, const std::string& from) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    // The port is still chosen at the connect, as without a bind.
+    const int no_port = 1;
+    if (fd_ >= 0) ::setsockopt(fd_, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &no_port, sizeof no_port);
+    if (fd_ >= 0 && (::inet_pton(AF_INET, from.c_str(), &source.sin_addr) != 1 ||
+                     ::bind(fd_, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0)) {
+        ::close(fd_);
+        throw std::runtime_error("cannot connect from " + from);
+    }
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<uint16_t>(port));
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd_ < 0 || ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+    if (fd_ < 0 || ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        if (fd_ >= 0) ::close(fd_);
         throw std::runtime_error("cannot connect to the server");
+    }
     const int one = 1;
     ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 }
@@ -83,7 +95,7 @@ std::string RawConnection::read_replies(int count, std::chrono::milliseconds wai
     while (!closed_ && whole_replies(out) < count) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
+        if (left.count() < 0) break;  // at 0, what has come already is still read
         pollfd p{fd_, POLLIN, 0};
         if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
         const auto n = ::recv(fd_, chunk, sizeof chunk, 0);

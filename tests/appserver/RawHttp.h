@@ -17,7 +17,8 @@ std::string rpc_post(const std::string& body, const std::string& extra_head,
 
 class RawConnection {
 public:
-    explicit RawConnection(int port);
+    // From `from`, a loopback address of 127.0.0.0/8.
+    explicit RawConnection(int port, const std::string& from = "127.0.0.1");
     ~RawConnection();
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;

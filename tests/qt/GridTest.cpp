@@ -1,5 +1,7 @@
 // The Qt grid on a small form of its own: the cell editor drawn with the field's edit mask as the
-// user types, Esc throwing the typing away, and the ellipsis button of a column that asks for one.
+// user types, Esc throwing the typing away, the ellipsis button of a column that asks for one, and
+// the editor's caret after a character outside the Basic Multilingual Plane.
+#include <QFontMetrics>
 #include <QTest>
 
 #include "tests/qt/SuiteFixture.h"
@@ -8,6 +10,7 @@
 #include "vcl/data/DataSource.h"
 #include "vcl/grids/DBGrid.h"
 #include "vcl/qt/Backend.h"
+#include "vcl/qt/Looks.h"
 
 namespace qt_test {
 namespace {
@@ -71,6 +74,44 @@ TEST_F(Grid, DrawsTheCellEditorWithTheFieldsMaskAndTheEllipsisButtonOfItsColumn)
     EXPECT_EQ(form->editButtonClicks, 1);
     SaveScreenshot("grid-ellipsis");
     vcl::qt::UserAction([form] { form->Close(); });  // an MDI child minimises on close
+    delete form;
+}
+
+// The model counts the emoji as one character, Qt as two units: keys typed, moves and the caret
+// drawn must all agree on where the caret stands.
+TEST_F(Grid, TheCaretAfterAnEmojiCountsItAsOneCharacter) {
+    auto* form = new GridForm;
+    vcl::qt::UserAction([form] { form->Show(); });
+    vcl::qt::GridWidget* grid = SuiteTest::Grid("dbgGrade");
+    ASSERT_NE(grid, nullptr);
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(0, 1).center());
+    ASSERT_TRUE(WaitFor([] { return FocusName() == "dbgGrade"; })) << FocusName().toStdString();
+    const QFontMetrics metrics(vcl::qt::ToQFont(form->grid->Font()), grid);
+    // Where the caret stands after `before`, the text left of it.
+    const auto caretAfter = [&](const QString& before) {
+        return grid->CellRect(0, 1).left() + vcl::qt::Scaled(2) + metrics.horizontalAdvance(before);
+    };
+
+    PressKey(Qt::Key_unknown, Qt::NoModifier, "Sé 😀");
+    PressKey(Qt::Key_unknown, Qt::NoModifier, "x");
+    EXPECT_EQ(Cell("dbgGrade", 0, 1), "Sé 😀x");
+    EXPECT_EQ(form->grid->Editor().Cursor(), 5);
+    EXPECT_EQ(grid->PaintedCaret(), caretAfter("Sé 😀x"));
+    PressKey(Qt::Key_Left);
+    PressKey(Qt::Key_Left);
+    Cell("dbgGrade", 0, 1);  // paints
+    EXPECT_EQ(grid->PaintedCaret(), caretAfter("Sé ")) << "before the emoji, not inside it";
+    PressKey(Qt::Key_unknown, Qt::NoModifier, "y");
+    EXPECT_EQ(Cell("dbgGrade", 0, 1), "Sé y😀x");
+    EXPECT_EQ(grid->PaintedCaret(), caretAfter("Sé y"));
+    PressKey(Qt::Key_Right);
+    PressKey(Qt::Key_Backspace);
+    EXPECT_EQ(Cell("dbgGrade", 0, 1), "Sé yx") << "the emoji goes as one character";
+    EXPECT_EQ(grid->PaintedCaret(), caretAfter("Sé y"));
+    PressKey(Qt::Key_Down);  // leaves the row, which posts it
+    EXPECT_EQ(Cell("dbgGrade", 0, 1), "Sé yx");
+    EXPECT_EQ(grid->PaintedCaret(), -1);
+    vcl::qt::UserAction([form] { form->Close(); });
     delete form;
 }
 

@@ -194,6 +194,8 @@ UserActionsHeld::UserActionsHeld() { ++State().holds; }
 
 UserActionsHeld::~UserActionsHeld() { --State().holds; }
 
+bool UserActionsAreHeld() { return State().holds > 0; }
+
 void ScheduleSync() {
     BackendState& state = State();
     if (state.syncPending || !qApp) return;

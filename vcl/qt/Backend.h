@@ -34,6 +34,8 @@ public:
     UserActionsHeld(const UserActionsHeld&) = delete;
     UserActionsHeld& operator=(const UserActionsHeld&) = delete;
 };
+// Whether a guard lives now: the program is inside such a wait, where only painting goes on.
+bool UserActionsAreHeld();
 // Brings Qt in line once control is back in the event loop (coalesced).
 void ScheduleSync();
 void SyncNow();

@@ -144,7 +144,7 @@ void GridWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), ToQColor(grid->Color(), QColor(255, 255, 255)));
     PaintTitles(p, *grid, g, shown);
-    PaintRows(p, *grid, g, shown);
+    paintedCaret_ = PaintRows(p, *grid, g, shown);
     PaintLines(p, *grid, g);
     titles_ = std::move(shown.titles);
     cells_ = std::move(shown.cells);
@@ -172,13 +172,14 @@ void GridWidget::PaintTitles(QPainter& p, const vcl::DBGrid& grid, const Geometr
     }
 }
 
-void GridWidget::PaintRows(QPainter& p, const vcl::DBGrid& grid, const Geometry& g, const Shown& shown) const {
+int GridWidget::PaintRows(QPainter& p, const vcl::DBGrid& grid, const Geometry& g, const Shown& shown) const {
     const vcl::TDBGridColumns& columns = grid.Columns();
     const vcl::GridOptions options = grid.Options();
     const QColor face = ToQColor(clBtnFace);
     const bool focused = grid.Focused();
     const vcl::ClientDataSet* table = grid.DataSet();
     p.setFont(ToQFont(grid.Font()));
+    int caretAt = -1;
     for (int r = 0; r < static_cast<int>(shown.cells.size()); ++r) {
         const bool currentRow = r == shown.currentRow;
         if (g.indicator > 0) {
@@ -208,8 +209,8 @@ void GridWidget::PaintRows(QPainter& p, const vcl::DBGrid& grid, const Geometry&
                 p.fillRect(cell, QColor(255, 255, 255));
                 p.setPen(Qt::black);
                 p.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter, text);
-                const int caret = textArea.left() + p.fontMetrics().horizontalAdvance(text.left(Utf16Position(text, grid.Editor().Cursor())));
-                p.drawLine(caret, cell.top() + Scaled(2), caret, cell.bottom() - Scaled(2));
+                caretAt = textArea.left() + p.fontMetrics().horizontalAdvance(text.left(Utf16Position(text, grid.Editor().Cursor())));
+                p.drawLine(caretAt, cell.top() + Scaled(2), caretAt, cell.bottom() - Scaled(2));
             } else {
                 if (selected) p.fillRect(cell, ToQColor(clHighlight));
                 p.setPen(selected ? ToQColor(clHighlightText) : ToQColor(grid.Font().Color, Qt::black));
@@ -223,6 +224,7 @@ void GridWidget::PaintRows(QPainter& p, const vcl::DBGrid& grid, const Geometry&
             }
         }
     }
+    return caretAt;
 }
 
 void GridWidget::PaintLines(QPainter& p, const vcl::DBGrid& grid, const Geometry& g) const {

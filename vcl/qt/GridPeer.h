@@ -25,6 +25,8 @@ public:
     const std::vector<std::vector<QString>>& PaintedCells() const { return cells_; }
     // The row whose cell was painted as the current one, or -1.
     int PaintedCurrentRow() const { return paintedCurrent_; }
+    // Where the cell editor's caret was drawn (x in the widget), or -1 when no editor showed.
+    int PaintedCaret() const { return paintedCaret_; }
 
     // Layout in device pixels, from the model's geometry.
     int RowHeight() const;
@@ -68,12 +70,14 @@ private:
     Geometry Layout() const;
     Shown ReadShown(const vcl::DBGrid& grid) const;
     void PaintTitles(QPainter& p, const vcl::DBGrid& grid, const Geometry& g, const Shown& shown) const;
-    void PaintRows(QPainter& p, const vcl::DBGrid& grid, const Geometry& g, const Shown& shown) const;
+    // Returns where the editor's caret was drawn, or -1.
+    int PaintRows(QPainter& p, const vcl::DBGrid& grid, const Geometry& g, const Shown& shown) const;
     void PaintLines(QPainter& p, const vcl::DBGrid& grid, const Geometry& g) const;
 
     std::vector<QString> titles_;
     std::vector<std::vector<QString>> cells_;
     int paintedCurrent_ = -1;
+    int paintedCaret_ = -1;
     int resizing_ = -1;  // the column whose width the user drags
     int resizeStart_ = 0;
     int resizeWidth_ = 0;

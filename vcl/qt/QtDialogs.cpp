@@ -58,13 +58,7 @@ int Ask(QMessageBox::Icon icon, const std::string& text, const char* name, bool 
     } else {
         box.setDefaultButton(box.addButton("OK", QMessageBox::AcceptRole));
     }
-    // A message asked for while the busy animation runs is answered with the normal cursor.
-    const bool busy = Cursors().busy;
-    Cursors().busy = false;
-    ApplyCursor();
     ExecModal(box);
-    Cursors().busy = busy;
-    ApplyCursor();
     return yesNo && box.clickedButton() == yes ? vcl::mrYes : vcl::mrNo;
 }
 
@@ -79,7 +73,13 @@ QWidget* DialogParent() {
 int ExecModal(QDialog& dialog) {
     const QPointer<QWidget> previous =
         dialog.parentWidget() ? dialog.parentWidget()->window() : QApplication::activeWindow();
+    // A dialog shown while the busy animation runs is answered with the normal cursor.
+    const bool busy = Cursors().busy;
+    Cursors().busy = false;
+    ApplyCursor();
     const int result = dialog.exec();
+    Cursors().busy = busy;
+    ApplyCursor();
     // Once the dialog's own window is gone (its hiding may hand the activation elsewhere).
     QTimer::singleShot(0, [previous] {
         if (previous && previous->isVisible() && !QApplication::activeModalWidget()) {

@@ -82,8 +82,9 @@ void InstallQtDialogs();
 // The window dialogs are shown over: the active window, else the main window.
 QWidget* DialogParent();
 
-// Runs a dialog modally; afterwards the window that was active before is active again, so the
-// focus the model keeps there is Qt's focus too, with or without a window manager.
+// Runs a dialog modally, with the normal cursor also while the busy animation runs; afterwards
+// the window that was active before is active again, so the focus the model keeps there is Qt's
+// focus too, with or without a window manager.
 int ExecModal(QDialog& dialog);
 
 }  // namespace vcl::qt
