@@ -5,11 +5,6 @@
 
 namespace Cli_FLX00900 {
 
-namespace {
-bool Editing(vcl::DataSetState state) { return state == vcl::dsEdit || state == vcl::dsInsert; }
-bool Editing(const vcl::ClientDataSet& table) { return Editing(table.State()); }
-}  // namespace
-
 void TfrmPrevEntrada::Controla_Botoes(const vcl::ClientDataSet& DataSet, bool Allow) {
     UpdateCommands(&DataSet, Allow);
 }
@@ -17,7 +12,7 @@ void TfrmPrevEntrada::Controla_Botoes(const vcl::ClientDataSet& DataSet, bool Al
 void TfrmPrevEntrada::FollowState(vcl::DataSource& source, vcl::TabSheet& otherTab,
                                   vcl::MenuItem& otherMenu, vcl::DBGrid* clientGrid) {
     const vcl::ClientDataSet& table = *source.DataSet();
-    const bool editing = Editing(table);
+    const bool editing = vcl::IsEditing(table.State());
     otherTab.SetEnabled(!editing);
     otherMenu.SetEnabled(otherTab.Enabled());
     if (clientGrid) {
@@ -28,7 +23,7 @@ void TfrmPrevEntrada::FollowState(vcl::DataSource& source, vcl::TabSheet& otherT
     }
     services::SetChildEnabled(*panFiltro, !editing);
     Controla_Botoes(table, true);
-    dbnPadrao->SetEnabled(!Editing(source.State()));
+    dbnPadrao->SetEnabled(!vcl::IsEditing(source.State()));
 }
 
 void TfrmPrevEntrada::dtsPadraoStateChange(vcl::DataSource& Sender) {
@@ -37,7 +32,7 @@ void TfrmPrevEntrada::dtsPadraoStateChange(vcl::DataSource& Sender) {
 }
 
 void TfrmPrevEntrada::dtsClienteDataStateChange(vcl::DataSource& Sender) {
-    if (pgcPadrao->ActivePage() != tshFolhaDados || Editing(cdsClienteCliente)) return;
+    if (pgcPadrao->ActivePage() != tshFolhaDados || vcl::IsEditing(cdsClienteCliente.State())) return;
     FollowState(Sender, *tshFormulario, *mnuFormulario, nullptr);
 }
 

@@ -11,10 +11,6 @@ namespace Cli_FLX00900 {
 
 namespace {
 
-bool Editing(const vcl::ClientDataSet& table) {
-    return table.State() == vcl::dsEdit || table.State() == vcl::dsInsert;
-}
-
 // The table's controls stop following it while the guard lives, also when the work throws.
 class ControlsSuspended {
 public:
@@ -74,13 +70,13 @@ void TfrmPrevEntrada::sbtAlterarClick(vcl::Component&) {
 
 void TfrmPrevEntrada::sbtConfirmarClick(vcl::Component&) {
     if (pgcPadrao->ActivePage() == tshFolhaDados) {
-        if (Editing(cdsClienteData)) {
+        if (vcl::IsEditing(cdsClienteData.State())) {
             const bool newClient = cdsClienteCliente.State() == vcl::dsInsert;
             stCdEmpresa = CdEmpresa();
             stCdCliente = cdsClienteClienteCDCLIENTE->AsString();
             cdsClienteData.Post();
             if (newClient) Atualiza_Grid();
-        } else if (Editing(cdsClienteCliente)) {
+        } else if (vcl::IsEditing(cdsClienteCliente.State())) {
             try {
                 Fail("Data_Inf");
             } catch (...) {
@@ -90,7 +86,7 @@ void TfrmPrevEntrada::sbtConfirmarClick(vcl::Component&) {
         }
         return;
     }
-    if (Editing(cdsDataCliente)) {
+    if (vcl::IsEditing(cdsDataCliente.State())) {
         const bool newDate = cdsDataData.State() == vcl::dsInsert;
         stCdEmpresa = CdEmpresa();
         stDtPrevEntr = cdsDataDataDTPREVENTR->AsString();
@@ -100,7 +96,7 @@ void TfrmPrevEntrada::sbtConfirmarClick(vcl::Component&) {
     }
     // A date without a client: the client row is started here, so the user can type it at once.
     try {
-        if (Editing(cdsDataData)) cdsDataCliente.Insert();
+        if (vcl::IsEditing(cdsDataData.State())) cdsDataCliente.Insert();
         Fail("Clie_Inf");
     } catch (...) {
         cdsDataClienteNRINSJURCLIE->FocusControl();
@@ -116,8 +112,8 @@ void TfrmPrevEntrada::sbtCancelarClick(vcl::Component&) {
     const bool byClient = pgcPadrao->ActivePage() == tshFolhaDados;
     vcl::ClientDataSet& master = byClient ? cdsClienteCliente : cdsDataData;
     vcl::ClientDataSet& detail = byClient ? cdsClienteData : cdsDataCliente;
-    if (Editing(master)) master.Cancel();
-    if (Editing(detail)) detail.Cancel();
+    if (vcl::IsEditing(master.State())) master.Cancel();
+    if (vcl::IsEditing(detail.State())) detail.Cancel();
     tshFolhaDados->SetEnabled(true);
     mnuFolhaDados->SetEnabled(tshFolhaDados->Enabled());
     tshFormulario->SetEnabled(tshFolhaDados->Enabled());

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "Cli_FLX00900/PrevEntrada.h"
+#include "services/forms/FilterPanel.h"
 #include "services/forms/Place.h"
 
 namespace Cli_FLX00900 {
@@ -10,12 +11,6 @@ namespace Cli_FLX00900 {
 namespace {
 
 using services::Place;
-
-vcl::Font BoldLabelFont() {
-    vcl::Font font;
-    font.Bold = true;
-    return font;
-}
 
 // Options every grid of the screen has; each adds its own.
 vcl::GridOptions GridOptionsWith(vcl::GridOption own) {
@@ -54,40 +49,12 @@ void TfrmPrevEntrada::BuildFilter() {
     panFiltro->SetTabOrder(0);
     panMenu->SetTabOrder(1);
 
-    lblEmpresa = Place(new vcl::Label(this), panFiltro, "lblEmpresa", 6, 11, 62, 12);
-    lblEmpresa->SetCaption("Empresa");
-    lblEmpresa->SetFont(BoldLabelFont());
-    lblEmpresa->SetAutoSize(false);
+    std::tie(lblEmpresa, medCdEmpresa, btpEmpresa, edtNmEmpresa) =
+        services::AddCompanyFilter(*this, panFiltro, dtsEmpresa, 12);
 
-    medCdEmpresa = Place(new vcl::MaskEdit(this), panFiltro, "medCdEmpresa", 68, 8, 25, 21);
-    medCdEmpresa->SetEditMask("99;0; ");
-    medCdEmpresa->SetMaxLength(2);
-    medCdEmpresa->SetColor(vcl::clInfoBk);
-
-    btpEmpresa = Place(new services::TBtnPesquisa(this), panFiltro, "btpEmpresa", 98, 8, 21, 21);
-    btpEmpresa->SetNumGlyphs(2);
-    btpEmpresa->Associate = medCdEmpresa;
-    btpEmpresa->Title = "Empresa";
-    btpEmpresa->DataSource = &dtsEmpresa;
-    btpEmpresa->EmptyListMessage = "Não há empresa cadastrada.";
-
-    edtNmEmpresa = Place(new vcl::Edit(this), panFiltro, "edtNmEmpresa", 124, 8, 364, 21);
-    edtNmEmpresa->SetEnabled(false);
-    edtNmEmpresa->SetColor(vcl::clBtnFace);
-
-    Label1 = Place(new vcl::Label(this), panFiltro, "Label1", 6, 35, 62, 15);
-    Label1->SetCaption("Mês");
-    Label1->SetFont(BoldLabelFont());
-    Label1->SetAutoSize(false);
-
-    depMes = Place(new services::TDateEditPlus(this), panFiltro, "depMes", 68, 32, 100, 21);
-    depMes->SetEditStyle(services::esUpDown);
-    depMes->SetDayShown(false);
-    depMes->SetKeepTime(false);
-    depMes->SetWeekDayNames(
-        {"Domingo", "Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado"});
-    depMes->SetValidDateColor(vcl::clBlue);
-    depMes->SetColor(vcl::clInfoBk);
+    Label1 = services::AddBoldLabel(*this, panFiltro, "Label1", "Mês", 6, 35, 62, 15);
+    depMes = services::AddMonthEdit(*this, panFiltro, "depMes", 68, 100);
+    depMes->SetWeekDayNames({"Domingo", "Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado"});
 
     medCdEmpresa->SetTabOrder(0);
     edtNmEmpresa->SetTabOrder(2);

@@ -9,7 +9,7 @@ void AbrePrevEntradaNaData(const std::string& company, vcl::TDateTime date) {
     TfrmPrevEntrada& screen = *frmPrevEntrada;
     for (const vcl::ClientDataSet* table : {&screen.cdsClienteCliente, &screen.cdsClienteData,
                                             &screen.cdsDataData, &screen.cdsDataCliente})
-        if (table->State() == vcl::dsEdit || table->State() == vcl::dsInsert) return;
+        if (vcl::IsEditing(table->State())) return;
 
     screen.medCdEmpresa->SetFocus();
     screen.medCdEmpresa->SetText(company);

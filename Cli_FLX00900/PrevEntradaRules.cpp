@@ -11,7 +11,6 @@ namespace Cli_FLX00900 {
 
 namespace {
 
-bool Editing(const vcl::ClientDataSet& table) { return vcl::IsEditing(table.State()); }
 bool Inserting(const vcl::ClientDataSet& table) { return table.State() == vcl::dsInsert; }
 
 // Runs a check; when anything in it fails (its own message, a query, a server call), the focus
@@ -43,7 +42,7 @@ void TfrmPrevEntrada::FocusColumn(vcl::DBGrid& grid, const std::string& fieldNam
 void TfrmPrevEntrada::Vd_Cliente(bool required) {
     const bool porData = pgcPadrao->ActivePage() == tshFormulario;
     vcl::ClientDataSet& row = porData ? cdsDataCliente : cdsClienteCliente;
-    if (!Editing(row)) return;
+    if (!vcl::IsEditing(row.State())) return;
     vcl::Field& inscricao = row.FieldByName("NRINSJURCLIE");
     FocusOnFailure(
         [&] {
@@ -109,7 +108,7 @@ void TfrmPrevEntrada::CheckDate(vcl::Field& date, bool required, const std::stri
 }
 
 void TfrmPrevEntrada::Vd_DataData(bool required) {
-    if (!Editing(cdsDataData)) return;
+    if (!vcl::IsEditing(cdsDataData.State())) return;
     CheckDate(*cdsDataDataDTPREVENTR, required, "Data_ja_Cad", [this] {
         cdsDataAux.Close();
         Load(cdsDataAux, "GetDataAux", {CdEmpresa(), cdsDataDataDTPREVENTR->AsString()});
@@ -143,11 +142,11 @@ void TfrmPrevEntrada::CheckValue(vcl::Field& value, bool required, vcl::DBGrid& 
 }
 
 void TfrmPrevEntrada::Vd_Valor(bool required) {
-    if (Editing(cdsClienteData)) CheckValue(*cdsClienteDataVRPREVENTR, required, *dbgClienteData);
+    if (vcl::IsEditing(cdsClienteData.State())) CheckValue(*cdsClienteDataVRPREVENTR, required, *dbgClienteData);
 }
 
 void TfrmPrevEntrada::Vd_ValorData(bool required) {
-    if (Editing(cdsDataCliente)) CheckValue(*cdsDataClienteVRPREVENTR, required, *dbgDataCliente);
+    if (vcl::IsEditing(cdsDataCliente.State())) CheckValue(*cdsDataClienteVRPREVENTR, required, *dbgDataCliente);
 }
 
 // ---- the table events ------------------------------------------------------------------------

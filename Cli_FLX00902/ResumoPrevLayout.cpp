@@ -6,6 +6,7 @@
 #include "services/Text.h"
 #include "services/access/OperatorAccess.h"
 #include "services/forms/CommandBar.h"
+#include "services/forms/FilterPanel.h"
 #include "vcl/DateTime.h"
 #include "vcl/MaskText.h"
 
@@ -16,28 +17,6 @@ using services::Place;
 using vcl::FieldType;
 
 namespace {
-
-vcl::Label* BoldLabel(vcl::Form& form, vcl::WinControl* parent, const std::string& name,
-                    const std::string& text, int left, int top, int width) {
-    auto* label = Place(new vcl::Label(&form), parent, name, left, top, width, 15);
-    label->SetCaption(text);
-    vcl::Font bold;
-    bold.Bold = true;
-    label->SetFont(bold);
-    label->SetAutoSize(false);
-    return label;
-}
-
-services::TDateEditPlus* MonthEdit(vcl::Form& form, vcl::WinControl* parent, const std::string& name,
-                                   int left) {
-    auto* edit = Place(new services::TDateEditPlus(&form), parent, name, left, 32, 80, 21);
-    edit->SetEditStyle(services::esUpDown);
-    edit->SetDayShown(false);
-    edit->SetKeepTime(false);
-    edit->SetValidDateColor(vcl::clBlue);
-    edit->SetColor(vcl::clInfoBk);
-    return edit;
-}
 
 vcl::Field& TextField(vcl::ClientDataSet& t, const std::string& name, int size, const std::string& label,
                  bool visible = true) {
@@ -137,25 +116,13 @@ void TfrmResumoPrev::BuildFilter() {
 
     panFiltro = Place(new vcl::Panel(this), this, "panFiltro", 0, 28, 772, 61);
     panFiltro->SetAlign(vcl::alTop);
-    lblEmpresa = BoldLabel(*this, panFiltro, "lblEmpresa", "Empresa", 6, 11, 62);
-    medCdEmpresa = Place(new vcl::MaskEdit(this), panFiltro, "medCdEmpresa", 68, 8, 25, 21);
-    medCdEmpresa->SetEditMask("99;0; ");
-    medCdEmpresa->SetMaxLength(2);
-    medCdEmpresa->SetColor(vcl::clInfoBk);
-    btpEmpresa = Place(new services::TBtnPesquisa(this), panFiltro, "btpEmpresa", 98, 8, 21, 21);
-    btpEmpresa->SetNumGlyphs(2);
-    btpEmpresa->Associate = medCdEmpresa;
-    btpEmpresa->Title = "Empresa";
-    btpEmpresa->DataSource = &dtsEmpresa;
-    btpEmpresa->EmptyListMessage = "Não há empresa cadastrada.";
-    edtNmEmpresa = Place(new vcl::Edit(this), panFiltro, "edtNmEmpresa", 124, 8, 364, 21);
-    edtNmEmpresa->SetEnabled(false);
-    edtNmEmpresa->SetColor(vcl::clBtnFace);
+    std::tie(lblEmpresa, medCdEmpresa, btpEmpresa, edtNmEmpresa) =
+        services::AddCompanyFilter(*this, panFiltro, dtsEmpresa, 15);
 
-    lblMesIni = BoldLabel(*this, panFiltro, "lblMesIni", "De", 6, 35, 62);
-    depMesIni = MonthEdit(*this, panFiltro, "depMesIni", 68);
-    lblMesFim = BoldLabel(*this, panFiltro, "lblMesFim", "Até", 156, 35, 30);
-    depMesFim = MonthEdit(*this, panFiltro, "depMesFim", 190);
+    lblMesIni = services::AddBoldLabel(*this, panFiltro, "lblMesIni", "De", 6, 35, 62, 15);
+    depMesIni = services::AddMonthEdit(*this, panFiltro, "depMesIni", 68, 80);
+    lblMesFim = services::AddBoldLabel(*this, panFiltro, "lblMesFim", "Até", 156, 35, 30, 15);
+    depMesFim = services::AddMonthEdit(*this, panFiltro, "depMesFim", 190, 80);
     btnAtualizar = Place(new vcl::Button(this), panFiltro, "btnAtualizar", 280, 31, 90, 23);
     btnAtualizar->SetCaption("&Atualizar");
     btnParcelar = Place(new vcl::Button(this), panFiltro, "btnParcelar", 580, 31, 90, 23);

@@ -37,6 +37,8 @@ const std::string rpc_path = std::string("/rpc/") + server_object;
 
 const std::string stopping_text =
     "O servidor de aplicação está sendo encerrado. Tente novamente em instantes.";
+const std::string plain_client_text =
+    "Este servidor de aplicação aceita somente conexões seguras (TLS).";
 const std::string overloaded_text =
     "O servidor de aplicação está sobrecarregado. Tente novamente em instantes.";
 
@@ -58,7 +60,7 @@ void ServingContext::call_finished() {
 }
 
 HttpSession::HttpSession(tcp::socket socket, ServingContext& ctx, std::string address)
-    : stream_(std::move(socket)), ctx_(ctx), address_(std::move(address)),
+    : stream_(std::move(socket), ctx.tls), ctx_(ctx), address_(std::move(address)),
       buffer_(max_buffered_bytes) {
     ++ctx_.connections;
     ++ctx_.connections_by_address[address_];
@@ -78,7 +80,40 @@ void HttpSession::start() {
     // Without it a keep-alive reply written in two pieces waits on the client's delayed
     // acknowledgement.
     stream_.socket().set_option(tcp::no_delay(true), ec);
+    if (stream_.secure()) return await_handshake();
     await_request();
+}
+
+void HttpSession::await_handshake() {
+    stream_.expires_after(ctx_.options.idle);
+    stream_.tcp().async_read_some(buffer_.prepare(first_read_bytes),
+                                  [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+        if (ec) return self->close();
+        self->buffer_.commit(n);
+        if (!starts_like_tls(self->buffer_.data())) return self->refuse_plain_client();
+        self->stream_.expires_after(self->ctx_.options.request);
+        self->stream_.async_handshake(self->buffer_.data(), [self](beast::error_code ec, std::size_t used) {
+            if (ec) return self->close();
+            self->buffer_.consume(used);
+            self->await_request();
+        });
+    });
+}
+
+void HttpSession::refuse_plain_client() {
+    phase_ = Phase::in_call;
+    ++ctx_.calls_under_way;
+    response_ = {};
+    response_.result(http::status::bad_request);
+    response_.version(11);
+    response_.keep_alive(false);
+    response_.set(http::field::content_type, json_type);
+    response_.body() = reply_text(error_reply(nullptr, code::invalid_request, plain_client_text));
+    response_.prepare_payload();
+    stream_.expires_after(write_timeout);
+    http::async_write(stream_.tcp(), response_, [self = shared_from_this()](beast::error_code, std::size_t) {
+        self->close();
+    });
 }
 
 void HttpSession::refuse_connection() {
@@ -328,18 +363,18 @@ void HttpSession::run_call() {
         ReplyText reply;
         try {
             auto conn = self->ctx_.pool.acquire();
-            if (unconfirmed) {
-                auto stored = find_stored_operator(*conn, unconfirmed->code);
-                if (!stored || stored->code != recalled.code || stored->hash != recalled.hash) {
-                    auto& io = self->ctx_.io;
-                    asio::post(io, [self = std::move(self), credentials = std::move(*unconfirmed),
-                                    stored = std::move(stored)]() mutable {
-                        self->recheck(std::move(credentials), std::move(stored));
-                    });
-                    return;
-                }
-            }
-            reply = handle_request(body, CallContext(*conn, code, key));
+            // A remembered credential is confirmed by the call itself, within its own statements
+            // where it can be.
+            std::optional<RememberedCredential> remembered;
+            if (unconfirmed) remembered = RememberedCredential{unconfirmed->code, recalled};
+            reply = handle_request(body, CallContext(*conn, code, key, std::move(remembered)));
+        } catch (StaleCredential& stale) {
+            auto& io = self->ctx_.io;
+            asio::post(io, [self = std::move(self), credentials = std::move(*unconfirmed),
+                            stored = std::move(stale.stored)]() mutable {
+                self->recheck(std::move(credentials), std::move(stored));
+            });
+            return;
         } catch (const db::Error& e) {
             const RpcError shown = error_from_db(e);
             log_failure("call", shown, e.what());

@@ -14,12 +14,12 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
-#include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include "appserver/Auth.h"
 #include "appserver/LoginThrottle.h"
 #include "appserver/Server.h"
+#include "appserver/Transport.h"
 #include "appserver/WorkQueue.h"
 #include "db/Pool.h"
 
@@ -40,6 +40,8 @@ struct ServingContext {
     db::Pool& pool;
     WorkQueue& db_work;
     WorkQueue& hash_work;
+    // The server's certificate and key; null when it serves plain HTTP.
+    boost::asio::ssl::context* tls = nullptr;
     CredentialMemory credentials;
     LoginThrottle throttle;
     bool stopping = false;
@@ -77,6 +79,10 @@ private:
     using Parser = boost::beast::http::request_parser<boost::beast::http::string_body>;
     enum class Phase { idle, reading_head, in_call };
 
+    // TLS: the client's first bytes (an idle wait), then the handshake within the request time.
+    void await_handshake();
+    // A plain HTTP client on a TLS port is told so in plain HTTP, then the connection closes.
+    void refuse_plain_client();
     void await_request();
     void read_head();
     void on_head(boost::beast::error_code ec);
@@ -107,7 +113,7 @@ private:
     void finish_call();
     void close();
 
-    boost::beast::tcp_stream stream_;
+    Transport stream_;
     ServingContext& ctx_;
     const std::string address_;
     boost::beast::flat_buffer buffer_;

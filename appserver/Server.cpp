@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include "appserver/FailureLog.h"
 #include "appserver/HttpSession.h"
+#include "appserver/Transport.h"
 #include "db/Pool.h"
 
 namespace appserver {
@@ -68,12 +69,16 @@ struct Server::Loop {
     WorkQueue db_work;
     WorkQueue hash_work;
     ServingContext ctx;
+    std::unique_ptr<asio::ssl::context> tls;
 
     explicit Loop(const ServerOptions& o)
         : options(o), pool(o.db_url, o.threads),
           db_work(o.threads, o.threads * waiting_calls_per_worker),
           hash_work(hash_threads, max_waiting_hashes),
-          ctx(options, io, pool, db_work, hash_work) {}
+          ctx(options, io, pool, db_work, hash_work) {
+        if (!o.tls_certificate.empty()) tls = make_tls_context(o.tls_certificate, o.tls_key);
+        ctx.tls = tls.get();
+    }
 
     void accept() {
         acceptor.async_accept([this](boost::system::error_code ec, tcp::socket socket) {

@@ -30,6 +30,9 @@ struct ServerOptions {
     std::size_t max_connections = 4096;
     // Many workstations may share an address behind a router.
     std::size_t max_connections_per_address = 1024;
+    // TLS on every connection when both are given (PEM files: the certificate chain, its key).
+    std::string tls_certificate;
+    std::string tls_key;
 };
 
 class Server {

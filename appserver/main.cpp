@@ -13,7 +13,7 @@ namespace {
 const char* const usage_text =
     "usage: flx-appserver --db URL [--listen HOST:PORT] [--threads N] [--drain-seconds S]\n"
     "                     [--idle-seconds S] [--request-seconds S] [--max-connections N]\n"
-    "                     [--max-connections-per-address N]\n"
+    "                     [--max-connections-per-address N] [--tls-cert FILE --tls-key FILE]\n"
     "  --db URL             sqlite:PATH or postgresql://...; the database must exist with its\n"
     "                       schema (flx-db init) and take writes\n"
     "  --listen HOST:PORT   default 127.0.0.1:0; port 0 takes a free port\n"
@@ -24,6 +24,9 @@ const char* const usage_text =
     "  --max-connections N  connections open at once; more are answered 503 (default 4096)\n"
     "  --max-connections-per-address N\n"
     "                       the same from one client address (default 1024)\n"
+    "  --tls-cert FILE      serve TLS with this certificate chain (PEM, the server's own first)\n"
+    "  --tls-key FILE       and its private key (PEM); without them the server speaks plain HTTP,\n"
+    "                       and the operators' passwords cross the network in clear\n"
     "  --help, -h, help     this text\n";
 
 [[noreturn]] void usage(const std::string& problem) {
@@ -60,7 +63,8 @@ appserver::ServerOptions parse_options(int argc, char** argv) {
         const bool known = arg == "--db" || arg == "--listen" || arg == "--threads" ||
                            arg == "--drain-seconds" || arg == "--idle-seconds" ||
                            arg == "--request-seconds" || arg == "--max-connections" ||
-                           arg == "--max-connections-per-address";
+                           arg == "--max-connections-per-address" || arg == "--tls-cert" ||
+                           arg == "--tls-key";
         if (!known) usage("unknown option " + arg);
         if (i + 1 >= argc) usage("missing value after " + arg);
         const std::string value = argv[++i];
@@ -71,9 +75,13 @@ appserver::ServerOptions parse_options(int argc, char** argv) {
         else if (arg == "--idle-seconds") options.idle = std::chrono::seconds(number(arg, value, 1, 3600));
         else if (arg == "--request-seconds") options.request = std::chrono::seconds(number(arg, value, 1, 3600));
         else if (arg == "--max-connections") options.max_connections = number(arg, value, 1, 1 << 20);
+        else if (arg == "--tls-cert") options.tls_certificate = value;
+        else if (arg == "--tls-key") options.tls_key = value;
         else options.max_connections_per_address = number(arg, value, 1, 1 << 20);
     }
     if (options.db_url.empty()) usage("--db is required");
+    if (options.tls_certificate.empty() != options.tls_key.empty())
+        usage("--tls-cert and --tls-key go together");
     return options;
 }
 
@@ -114,6 +122,9 @@ int main(int argc, char** argv) {
             std::_Exit(0);
         });
         const bool ipv6 = options.host.find(':') != std::string::npos;
+        if (options.tls_certificate.empty())
+            std::cerr << "flx-appserver: warning: serving plain HTTP (no --tls-cert): the operators' "
+                         "passwords cross the network in clear" << std::endl;
         std::cout << "listening on " << (ipv6 ? "[" + options.host + "]" : options.host) << ":"
                   << port << std::endl;
         server.run();

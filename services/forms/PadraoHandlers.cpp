@@ -62,7 +62,7 @@ void TfrmPadrao::UpdateCommands(const vcl::ClientDataSet* table, bool allow) {
     const vcl::DataSetState state = allow && table ? table->State() : vcl::dsInactive;
     const bool browsing = state == vcl::dsBrowse;
     const bool withRows = browsing && !table->IsEmpty();
-    const bool editing = state == vcl::dsEdit || state == vcl::dsInsert;
+    const bool editing = vcl::IsEditing(state);
     const struct { vcl::SpeedButton* button; vcl::MenuItem* item; bool on; } commands[] = {
         {sbtIncluir, mnuIncluir, browsing},     {sbtAlterar, mnuAlterar, withRows},
         {sbtExcluir, mnuExcluir, withRows},     {sbtProcurar, mnuProcurar, withRows},
