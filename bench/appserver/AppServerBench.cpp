@@ -32,6 +32,7 @@
 #include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <variant>
 #include <vector>
 #include "appserver/Auth.h"
 #include "appserver/Methods.h"
@@ -258,18 +259,32 @@ void latency_figures(const std::string& label, flx_test::TestDb& database, int c
                                                                appserver::RememberedCredential{"bench", *stored}));
     };
 
+    // What the workstation does around the exchange: its request built and written out as its
+    // connection does, and the reply that came read into a packet.
+    const std::string reply = net.AppServerText("GetClienteData", args);
+    const auto workstation = [&] {
+        json params = json::array();
+        for (const auto& arg : args) std::visit([&](const auto& v) { params.push_back(v); }, arg);
+        const std::string request =
+            json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "GetClienteData"}, {"params", params}}.dump();
+        services::CheckPacketServ(reply);
+    };
+
     const Interleaved m = interleave(calls, {
         [&] { services::CheckPacketServ(net.AppServerText("GetClienteData", args)); },
         [&] { bare_client.Post("/echo", bare_body, "application/json"); },
         [&] { conn->query(raw_sql, raw_params); },
         inside,
+        workstation,
     }, 2);
-    const Latency in_server = m.ways[3];
     std::printf("GetClienteData on %s (%zu rows, %d calls in %d rounds)\n", label.c_str(), rows, calls, rounds);
     std::printf("  %-34s median %8.1f us\n", "call through flx-appserver", m.ways[0].median_us);
     std::printf("  %-34s median %8.1f us\n", "bare HTTP round trip (baseline)", m.ways[1].median_us);
     std::printf("  %-34s median %8.1f us\n", "raw query (baseline)", m.ways[2].median_us);
-    std::printf("  %-34s median %8.1f us\n", "of the call: inside the server", in_server.median_us);
+    std::printf("  %-34s median %8.1f us\n", "of the call: inside the server", m.ways[3].median_us);
+    std::printf("  %-34s median %8.1f us\n", "of the call: the workstation's part", m.ways[4].median_us);
+    std::printf("  %-34s median %8.1f us\n", "of the call: the rest (transport)",
+                m.ways[0].median_us - m.ways[1].median_us - m.ways[3].median_us - m.ways[4].median_us);
     std::printf("  ratio call / (HTTP + query), median of rounds: %.2f\n\n", m.median_ratio);
 }
 

@@ -141,6 +141,7 @@ int main(int argc, char** argv) {
     host::Settings settings;
     settings.databaseUrl = database.url();
     settings.serverPort = server.port();
+    settings.serverPlain = true;  // a server on loopback, as bench_appserver's
     suite.Configure(settings);
     Require(host::LogIn(kOperator, kPassword), "the login was refused");
     suite.ShowMainWindow();
