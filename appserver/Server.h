@@ -21,6 +21,8 @@ struct ServerOptions {
     std::string host = "127.0.0.1";
     int port = 0;  // 0: any free port
     std::size_t threads = 16;  // database workers, each with its own connection
+    // Threads of the event loop; 0: one per core, at most four.
+    std::size_t loop_threads = 0;
     // At a stop, how long the calls under way may take to be answered.
     std::chrono::seconds drain{10};
     // A keep-alive connection with no request coming is closed after this.

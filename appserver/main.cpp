@@ -11,13 +11,15 @@
 namespace {
 
 const char* const usage_text =
-    "usage: flx-appserver --db URL [--listen HOST:PORT] [--threads N] [--drain-seconds S]\n"
+    "usage: flx-appserver --db URL [--listen HOST:PORT] [--threads N] [--loop-threads N]\n"
+    "                     [--drain-seconds S]\n"
     "                     [--idle-seconds S] [--request-seconds S] [--max-connections N]\n"
     "                     [--max-connections-per-address N] [--tls-cert FILE --tls-key FILE]\n"
     "  --db URL             sqlite:PATH or postgresql://...; the database must exist with its\n"
     "                       schema (flx-db init) and take writes\n"
     "  --listen HOST:PORT   default 127.0.0.1:0; port 0 takes a free port\n"
     "  --threads N          database workers, each with its own connection (default 16)\n"
+    "  --loop-threads N     threads of the event loop (default: one per core, at most 4)\n"
     "  --drain-seconds S    at SIGTERM, how long calls under way may take to finish (default 10)\n"
     "  --idle-seconds S     a connection with no request is closed after this (default 15)\n"
     "  --request-seconds S  a request must arrive whole within this (default 20)\n"
@@ -61,6 +63,7 @@ appserver::ServerOptions parse_options(int argc, char** argv) {
             std::exit(0);
         }
         const bool known = arg == "--db" || arg == "--listen" || arg == "--threads" ||
+                           arg == "--loop-threads" ||
                            arg == "--drain-seconds" || arg == "--idle-seconds" ||
                            arg == "--request-seconds" || arg == "--max-connections" ||
                            arg == "--max-connections-per-address" || arg == "--tls-cert" ||
@@ -71,6 +74,7 @@ appserver::ServerOptions parse_options(int argc, char** argv) {
         if (arg == "--db") options.db_url = value;
         else if (arg == "--listen") parse_listen(value, options);
         else if (arg == "--threads") options.threads = number(arg, value, 1, 1024);
+        else if (arg == "--loop-threads") options.loop_threads = number(arg, value, 1, 64);
         else if (arg == "--drain-seconds") options.drain = std::chrono::seconds(number(arg, value, 0, 3600));
         else if (arg == "--idle-seconds") options.idle = std::chrono::seconds(number(arg, value, 1, 3600));
         else if (arg == "--request-seconds") options.request = std::chrono::seconds(number(arg, value, 1, 3600));
