@@ -47,9 +47,9 @@ long long apply_entry(const CallContext& ctx, const Change& c) {
 
 long long apply_date(const CallContext& ctx, const Change& c) {
     if (c.op != ChangeOp::Delete) return 0;
-    const long long removed = ctx.conn().execute(
-        delete_date, {{"OPERADOR", ctx.operator_code()}, {"OLD_EMPRESA", *c.old_row.company},
-                      {"OLD_DATA", *c.old_row.date}});
+    db::Params params = {{"OLD_EMPRESA", *c.old_row.company}, {"OLD_DATA", *c.old_row.date}};
+    ctx.add_operator(params);
+    const long long removed = ctx.conn().execute(delete_date, params);
     if (removed == 0) unchanged(ctx, c);
     return removed;
 }
@@ -63,7 +63,8 @@ void unchanged(const CallContext& ctx, const Change& c) {
 }
 
 EntryWrite entry_write(const CallContext& ctx, const Change& c) {
-    EntryWrite w{nullptr, {{"OPERADOR", ctx.operator_code()}}};
+    EntryWrite w{nullptr, {}};
+    ctx.add_operator(w.params);
     switch (c.op) {
         case ChangeOp::Insert:
             add_entry(w.params, c.new_row, "");

@@ -1,5 +1,6 @@
-// The life of one connection. Every handler runs on the event loop's one thread; a worker's
-// answer comes back to it through a post.
+// The life of one connection. Its handlers run one at a time on its own strand of the event
+// loop, whichever of the loop's threads runs them; a worker's answer comes back to it through a
+// post to that strand. What connections share is taken under the context's lock.
 #include "appserver/HttpSession.h"
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
@@ -37,6 +38,8 @@ const std::string rpc_path = std::string("/rpc/") + server_object;
 
 const std::string stopping_text =
     "O servidor de aplicação está sendo encerrado. Tente novamente em instantes.";
+const std::string plain_client_text =
+    "Este servidor de aplicação aceita somente conexões seguras (TLS).";
 const std::string overloaded_text =
     "O servidor de aplicação está sobrecarregado. Tente novamente em instantes.";
 
@@ -52,14 +55,21 @@ std::string seconds_text(std::chrono::seconds s) { return std::to_string(s.count
 
 }  // namespace
 
+void ServingContext::call_started() {
+    std::lock_guard lock(mutex);
+    ++calls_under_way;
+}
+
 void ServingContext::call_finished() {
+    std::lock_guard lock(mutex);
     --calls_under_way;
     if (stopping && calls_under_way == 0 && on_drained) on_drained();
 }
 
 HttpSession::HttpSession(tcp::socket socket, ServingContext& ctx, std::string address)
-    : stream_(std::move(socket)), ctx_(ctx), address_(std::move(address)),
+    : stream_(std::move(socket), ctx.tls), ctx_(ctx), address_(std::move(address)),
       buffer_(max_buffered_bytes) {
+    std::lock_guard lock(ctx_.mutex);
     ++ctx_.connections;
     ++ctx_.connections_by_address[address_];
     ctx_.sessions.insert(this);
@@ -67,6 +77,7 @@ HttpSession::HttpSession(tcp::socket socket, ServingContext& ctx, std::string ad
 
 HttpSession::~HttpSession() {
     if (phase_ == Phase::in_call) ctx_.call_finished();
+    std::lock_guard lock(ctx_.mutex);
     ctx_.sessions.erase(this);
     --ctx_.connections;
     const auto it = ctx_.connections_by_address.find(address_);
@@ -78,19 +89,54 @@ void HttpSession::start() {
     // Without it a keep-alive reply written in two pieces waits on the client's delayed
     // acknowledgement.
     stream_.socket().set_option(tcp::no_delay(true), ec);
+    if (stream_.secure()) return await_handshake();
     await_request();
+}
+
+void HttpSession::await_handshake() {
+    stream_.expires_after(ctx_.options.idle);
+    stream_.tcp().async_read_some(buffer_.prepare(first_read_bytes),
+                                  [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+        if (ec) return self->close();
+        self->buffer_.commit(n);
+        if (!starts_like_tls(self->buffer_.data())) return self->refuse_plain_client();
+        self->stream_.expires_after(self->ctx_.options.request);
+        self->stream_.async_handshake(self->buffer_.data(), [self](beast::error_code ec, std::size_t used) {
+            if (ec) return self->close();
+            self->buffer_.consume(used);
+            self->await_request();
+        });
+    });
+}
+
+void HttpSession::refuse_plain_client() {
+    phase_ = Phase::in_call;
+    ctx_.call_started();
+    response_ = {};
+    response_.result(http::status::bad_request);
+    response_.version(11);
+    response_.keep_alive(false);
+    response_.set(http::field::content_type, json_type);
+    response_.body() = reply_text(error_reply(nullptr, code::invalid_request, plain_client_text));
+    response_.prepare_payload();
+    stream_.expires_after(write_timeout);
+    http::async_write(stream_.tcp(), response_, [self = shared_from_this()](beast::error_code, std::size_t) {
+        self->close();
+    });
 }
 
 void HttpSession::refuse_connection() {
     phase_ = Phase::in_call;
-    ++ctx_.calls_under_way;
+    ctx_.call_started();
     response_ = {};
     response_.set(http::field::retry_after, "1");
     send_error(503, code::overloaded, overloaded_text);
 }
 
 void HttpSession::close_unless_in_call() {
-    if (phase_ != Phase::in_call) close();
+    asio::post(stream_.get_executor(), [self = shared_from_this()] {
+        if (self->phase_ != Phase::in_call) self->close();
+    });
 }
 
 void HttpSession::await_request() {
@@ -125,7 +171,7 @@ void HttpSession::on_head(beast::error_code ec) {
         ec == asio::error::connection_reset)
         return close();
     phase_ = Phase::in_call;
-    ++ctx_.calls_under_way;
+    ctx_.call_started();
     response_ = {};
     if (ec == http::error::header_limit)
         return send_error(431, code::invalid_request, "O cabeçalho da requisição é grande demais.");
@@ -138,7 +184,7 @@ void HttpSession::on_head(beast::error_code ec) {
     const auto credentials = parse_basic_auth(std::string(parser_->get()[http::field::authorization]));
     if (!credentials) return refuse_credentials();
     // Verified lately: one job both confirms the stored hash and runs the call.
-    if (const auto recalled = ctx_.credentials.recall(*credentials)) {
+    if (const auto recalled = ctx_.recall(*credentials)) {
         unconfirmed_ = *credentials;
         recalled_ = *recalled;
         return authorized(*recalled);
@@ -193,7 +239,7 @@ bool HttpSession::refuse_by_head() {
 }
 
 bool HttpSession::post(WorkQueue& queue, std::function<void()> job) {
-    return queue.try_post([guard = asio::make_work_guard(ctx_.io), job = std::move(job)] { job(); });
+    return queue.try_post([guard = asio::make_work_guard(stream_.get_executor()), job = std::move(job)] { job(); });
 }
 
 void HttpSession::find_operator_then_check(Credentials credentials) {
@@ -208,9 +254,9 @@ void HttpSession::find_operator_then_check(Credentials credentials) {
             failure = error_from_db(e);
             log_failure("login", *failure, e.what());
         }
-        auto& io = self->ctx_.io;
-        // The session moves on to the loop's thread: it must never be released on a worker's.
-        asio::post(io, [self = std::move(self), credentials = std::move(credentials),
+        auto strand = self->stream_.get_executor();
+        // The session moves on to its strand: it must never be released on a worker's thread.
+        asio::post(strand, [self = std::move(self), credentials = std::move(credentials),
                                    stored = std::move(stored), failure = std::move(failure)]() mutable {
             if (!failure) return self->check_password(std::move(credentials), std::move(stored));
             const bool unavailable = failure->code() == code::database_unavailable;
@@ -224,10 +270,15 @@ void HttpSession::find_operator_then_check(Credentials credentials) {
 }
 
 void HttpSession::check_password(Credentials credentials, std::optional<StoredOperator> stored) {
+    std::unique_lock lock(ctx_.mutex);
     // A credential verified lately goes on working whatever guesses others make meanwhile.
-    if (stored && ctx_.credentials.knows(credentials, *stored)) return authorized(*stored);
+    if (stored && ctx_.credentials.knows(credentials, *stored)) {
+        lock.unlock();
+        return authorized(*stored);
+    }
     const auto now = LoginThrottle::Clock::now();
     if (const auto wait = ctx_.throttle.wait_before(address_, credentials.code, now)) {
+        lock.unlock();
         response_.set(http::field::retry_after, seconds_text(*wait));
         return send_error(429, code::too_many_attempts,
                           "Muitas tentativas com senha inválida. Tente novamente em " +
@@ -239,7 +290,10 @@ void HttpSession::check_password(Credentials credentials, std::optional<StoredOp
     auto& waiting = ctx_.checks_in_flight[key];
     const bool first = waiting.empty();
     waiting.push_back([self = shared_from_this(), credentials, stored](CheckOutcome outcome) {
-        self->password_checked(outcome, credentials, stored);
+        auto strand = self->stream_.get_executor();
+        asio::post(strand, [self = std::move(self), credentials, stored, outcome] {
+            self->password_checked(outcome, credentials, stored);
+        });
     });
     if (!first) return;
     if (!ctx_.throttle.guessing_from(address_, now))
@@ -249,14 +303,23 @@ void HttpSession::check_password(Credentials credentials, std::optional<StoredOp
                             address = address_] { ctx.start_check(key, password, stored, address); });
 }
 
+std::optional<StoredOperator> ServingContext::recall(const Credentials& credentials) {
+    std::lock_guard lock(mutex);
+    return this->credentials.recall(credentials);
+}
+
 void ServingContext::start_check(const CredentialMemory::Digest& key, const std::string& password,
                                  const std::optional<StoredOperator>& stored,
                                  const std::optional<std::string>& turn_of) {
     const auto done = [this, key, turn_of](CheckOutcome outcome) {
-        const auto it = checks_in_flight.find(key);
-        auto waiting = std::move(it->second);
-        checks_in_flight.erase(it);
-        if (turn_of) check_turns.leave(*turn_of);
+        std::vector<std::function<void(CheckOutcome)>> waiting;
+        {
+            std::lock_guard lock(mutex);
+            const auto it = checks_in_flight.find(key);
+            waiting = std::move(it->second);
+            checks_in_flight.erase(it);
+            if (turn_of) check_turns.leave(*turn_of);
+        }
         for (auto& answer : waiting) answer(outcome);
     };
     const bool taken = hash_work.try_post(
@@ -264,7 +327,8 @@ void ServingContext::start_check(const CredentialMemory::Digest& key, const std:
             const bool ok = db::verify_stored_password(stored ? &stored->hash : nullptr, password);
             asio::post(io, [done, ok] { done(ok ? CheckOutcome::right : CheckOutcome::wrong); });
         });
-    if (!taken) done(CheckOutcome::not_checked);
+    // Answered from the loop, not from here, where the caller holds the lock.
+    if (!taken) asio::post(io, [done] { done(CheckOutcome::not_checked); });
 }
 
 void HttpSession::password_checked(CheckOutcome outcome, const Credentials& credentials,
@@ -273,12 +337,15 @@ void HttpSession::password_checked(CheckOutcome outcome, const Credentials& cred
         response_.set(http::field::retry_after, "1");
         return send_error(503, code::overloaded, overloaded_text);
     }
+    std::unique_lock lock(ctx_.mutex);
     if (outcome == CheckOutcome::wrong) {
         ctx_.throttle.failed(address_, credentials.code, LoginThrottle::Clock::now());
+        lock.unlock();
         return refuse_credentials();
     }
     ctx_.throttle.succeeded(address_, credentials.code);
     ctx_.credentials.remember(credentials, *stored);
+    lock.unlock();
     authorized(*stored);
 }
 
@@ -321,33 +388,33 @@ void HttpSession::run_call() {
                                            recalled = recalled_]() mutable {
         // A client that gave up while its call waited is not served: nothing of it is applied.
         if (*hung_up) {
-            auto& io = self->ctx_.io;
-            asio::post(io, [self = std::move(self)] { self->close(); });
+            auto strand = self->stream_.get_executor();
+            asio::post(strand, [self = std::move(self)] { self->close(); });
             return;
         }
         ReplyText reply;
         try {
             auto conn = self->ctx_.pool.acquire();
-            if (unconfirmed) {
-                auto stored = find_stored_operator(*conn, unconfirmed->code);
-                if (!stored || stored->code != recalled.code || stored->hash != recalled.hash) {
-                    auto& io = self->ctx_.io;
-                    asio::post(io, [self = std::move(self), credentials = std::move(*unconfirmed),
-                                    stored = std::move(stored)]() mutable {
-                        self->recheck(std::move(credentials), std::move(stored));
-                    });
-                    return;
-                }
-            }
-            reply = handle_request(body, CallContext(*conn, code, key));
+            // A remembered credential is confirmed by the call itself, within its own statements
+            // where it can be.
+            std::optional<RememberedCredential> remembered;
+            if (unconfirmed) remembered = RememberedCredential{unconfirmed->code, recalled};
+            reply = handle_request(body, CallContext(*conn, code, key, std::move(remembered)));
+        } catch (StaleCredential& stale) {
+            auto strand = self->stream_.get_executor();
+            asio::post(strand, [self = std::move(self), credentials = std::move(*unconfirmed),
+                            stored = std::move(stale.stored)]() mutable {
+                self->recheck(std::move(credentials), std::move(stored));
+            });
+            return;
         } catch (const db::Error& e) {
             const RpcError shown = error_from_db(e);
             log_failure("call", shown, e.what());
             reply = error_reply_text(nullptr, shown.code(), shown.what());
         }
         const bool unavailable = reply.error_code == code::database_unavailable;
-        auto& io = self->ctx_.io;
-        asio::post(io, [self = std::move(self), text = std::move(reply.text), unavailable] {
+        auto strand = self->stream_.get_executor();
+        asio::post(strand, [self = std::move(self), text = std::move(reply.text), unavailable] {
             self->send_json(unavailable ? 503 : 200, text, false);
         });
     });
@@ -361,7 +428,10 @@ void HttpSession::recheck(Credentials credentials, std::optional<StoredOperator>
     beast::error_code ignored;
     stream_.socket().cancel(ignored);  // the hang-up watch; the call is watched again if it runs
     unconfirmed_.reset();
-    ctx_.credentials.forget(credentials);
+    {
+        std::lock_guard lock(ctx_.mutex);
+        ctx_.credentials.forget(credentials);
+    }
     check_password(std::move(credentials), std::move(stored));
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,12 +15,12 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
-#include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include "appserver/Auth.h"
 #include "appserver/LoginThrottle.h"
 #include "appserver/Server.h"
+#include "appserver/Transport.h"
 #include "appserver/WorkQueue.h"
 #include "db/Pool.h"
 
@@ -29,7 +30,8 @@ class HttpSession;
 
 enum class CheckOutcome { right, wrong, not_checked /* too many checks waiting */ };
 
-// What every connection shares. Touched on the event loop's thread only, but for the queues.
+// What every connection shares. The loop's threads take `mutex` for everything after it; the
+// queues and the pool guard themselves.
 struct ServingContext {
     ServingContext(const ServerOptions& o, boost::asio::io_context& i, db::Pool& p, WorkQueue& db,
                    WorkQueue& hash)
@@ -40,9 +42,12 @@ struct ServingContext {
     db::Pool& pool;
     WorkQueue& db_work;
     WorkQueue& hash_work;
+    // The server's certificate and key; null when it serves plain HTTP.
+    boost::asio::ssl::context* tls = nullptr;
+    std::atomic<bool> stopping{false};
+    std::mutex mutex;
     CredentialMemory credentials;
     LoginThrottle throttle;
-    bool stopping = false;
     std::size_t calls_under_way = 0;
     std::function<void()> on_drained;  // once stopping and no call is under way
     std::size_t connections = 0;
@@ -52,9 +57,12 @@ struct ServingContext {
     std::map<CredentialMemory::Digest, std::vector<std::function<void(CheckOutcome)>>> checks_in_flight;
     CheckTurns check_turns;
 
+    void call_started();
     void call_finished();
+    std::optional<StoredOperator> recall(const Credentials& credentials);
     // Has the password checked on a hash thread and answers the check's waiters; `turn_of`:
-    // the guessing address whose turn this check is, given back when it is done.
+    // the guessing address whose turn this check is, given back when it is done. Called with
+    // `mutex` held.
     void start_check(const CredentialMemory::Digest& key, const std::string& password,
                      const std::optional<StoredOperator>& stored,
                      const std::optional<std::string>& turn_of);
@@ -70,13 +78,17 @@ public:
     void start();
     // Answers 503 and closes: too many connections.
     void refuse_connection();
-    // At a stop: closes the connection unless a call of it is under way.
+    // At a stop, from any thread: closes the connection unless a call of it is under way.
     void close_unless_in_call();
 
 private:
     using Parser = boost::beast::http::request_parser<boost::beast::http::string_body>;
     enum class Phase { idle, reading_head, in_call };
 
+    // TLS: the client's first bytes (an idle wait), then the handshake within the request time.
+    void await_handshake();
+    // A plain HTTP client on a TLS port is told so in plain HTTP, then the connection closes.
+    void refuse_plain_client();
     void await_request();
     void read_head();
     void on_head(boost::beast::error_code ec);
@@ -107,7 +119,7 @@ private:
     void finish_call();
     void close();
 
-    boost::beast::tcp_stream stream_;
+    Transport stream_;
     ServingContext& ctx_;
     const std::string address_;
     boost::beast::flat_buffer buffer_;

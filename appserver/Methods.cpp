@@ -3,6 +3,7 @@
 // before the company; GetDataAux the date as dd/mm/yyyy text).
 #include "appserver/Methods.h"
 #include <map>
+#include <set>
 #include "appserver/ApplyChanges.h"
 #include "appserver/Arguments.h"
 #include "appserver/History.h"
@@ -12,13 +13,28 @@
 #include "appserver/Packet.h"
 #include "appserver/RpcError.h"
 #include "appserver/SentChanges.h"
+#include "appserver/Store.h"
 #include "db/Operators.h"
 
 namespace appserver {
 
 void CallContext::require_company(const std::string& company) const {
+    confirm_operator();
     if (!db::operator_may_use(conn_, operator_, company))
         throw RpcError(code::company_not_granted, "Empresa não relacionada ao operador logado.");
+}
+
+void CallContext::add_operator(db::Params& params) const {
+    params.emplace_back("OPERADOR", operator_);
+    params.emplace_back("SENHAHASH", remembered_ ? db::Value(remembered_->stored.hash) : db::Value());
+}
+
+void CallContext::confirm_operator() const {
+    if (!remembered_) return;
+    auto stored = find_stored_operator(conn_, remembered_->login_code);
+    if (!stored || stored->code != remembered_->stored.code || stored->hash != remembered_->stored.hash)
+        throw StaleCredential{std::move(stored)};
+    remembered_.reset();
 }
 
 namespace {
@@ -31,6 +47,19 @@ std::string query_packet(const CallContext& ctx, const wire::Fields& fields, con
                          const db::Params& params) {
     return packet_text(fields, ctx.conn().query(sql, params));
 }
+
+// The packet of a read of `company`'s rows whose statement carries the grant (and so confirms
+// the credential) itself, operator_may_use(":EMPRESA"): one round trip where a check before it
+// would cost two. No rows may also mean no grant, which is then told apart.
+std::string granted_packet(const CallContext& ctx, const wire::Fields& fields, const std::string& sql,
+                           const std::string& company, db::Params params) {
+    ctx.add_operator(params);
+    const db::Result result = ctx.conn().query(sql, params);
+    if (result.rows.empty()) ctx.require_company(company);
+    return packet_text(fields, result);
+}
+
+const std::string granted = " AND " + operator_may_use(":EMPRESA");
 
 std::string applied(long long n) { return "{\"applied\":" + std::to_string(n) + "}"; }
 
@@ -47,14 +76,14 @@ std::string GetClienteCliente(const json& params, const CallContext& ctx) {
     Arguments a(params, 3);
     const auto company = a.company(0);
     const auto first = a.date(1), last = a.date(2);
-    ctx.require_company(company);
     // The month's client codes come from the covering index of (company, date, client), each
     // probing CLIENTE's key once; a join with DISTINCT would sort the month's every entry twice.
-    return query_packet(ctx, tables::cliente_cliente,
+    static const std::string sql =
         "SELECT C.NRINSJURCLIE, C.NMRAZSOCCLIE, C.CDCLIENTE, C.IDTPIJURCLIE, :EMPRESA AS CDEMPRESA "
         "FROM CLIENTE C WHERE C.CDCLIENTE IN (SELECT P.CDCLIENTE FROM PREVENTRADA P "
-        "WHERE P.CDEMPRESA = :EMPRESA AND P.DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO) "
-        "ORDER BY C.NRINSJURCLIE, C.CDCLIENTE",
+        "WHERE P.CDEMPRESA = :EMPRESA AND P.DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO)" + granted +
+        " ORDER BY C.NRINSJURCLIE, C.CDCLIENTE";
+    return granted_packet(ctx, tables::cliente_cliente, sql, company,
         {{"EMPRESA", company}, {"PRIMEIRO", first}, {"ULTIMO", last}});
 }
 
@@ -62,11 +91,11 @@ std::string GetDataData(const json& params, const CallContext& ctx) {
     Arguments a(params, 3);
     const auto company = a.company(0);
     const auto first = a.date(1), last = a.date(2);
-    ctx.require_company(company);
-    return query_packet(ctx, tables::data_data,
+    static const std::string sql =
         "SELECT DISTINCT CDEMPRESA, DTPREVENTR FROM PREVENTRADA "
-        "WHERE CDEMPRESA = :EMPRESA AND DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO "
-        "ORDER BY DTPREVENTR",
+        "WHERE CDEMPRESA = :EMPRESA AND DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO" + granted +
+        " ORDER BY DTPREVENTR";
+    return granted_packet(ctx, tables::data_data, sql, company,
         {{"EMPRESA", company}, {"PRIMEIRO", first}, {"ULTIMO", last}});
 }
 
@@ -75,11 +104,11 @@ std::string GetClienteData(const json& params, const CallContext& ctx) {
     const auto company = a.company(0);
     const auto client = a.client(1);
     const auto last = a.date(2), first = a.date(3);
-    ctx.require_company(company);
-    return query_packet(ctx, tables::cliente_data,
+    static const std::string sql =
         "SELECT CDEMPRESA, CDCLIENTE, DTPREVENTR, VRPREVENTR FROM PREVENTRADA "
         "WHERE CDEMPRESA = :EMPRESA AND CDCLIENTE = :CLIENTE "
-        "AND DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO ORDER BY DTPREVENTR",
+        "AND DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO" + granted + " ORDER BY DTPREVENTR";
+    return granted_packet(ctx, tables::cliente_data, sql, company,
         {{"EMPRESA", company}, {"CLIENTE", client}, {"PRIMEIRO", first}, {"ULTIMO", last}});
 }
 
@@ -87,14 +116,17 @@ std::string GetDataCliente(const json& params, const CallContext& ctx) {
     Arguments a(params, 2);
     const auto company = a.company(0);
     const auto date = a.date_or_none(1);
-    ctx.require_company(company);
-    if (!date) return packet_text(tables::data_cliente, db::Result{});  // no date: no clients
-    return query_packet(ctx, tables::data_cliente,
+    if (!date) {  // no date: no clients
+        ctx.require_company(company);
+        return packet_text(tables::data_cliente, db::Result{});
+    }
+    static const std::string sql =
         "SELECT P.CDEMPRESA, P.CDCLIENTE, P.VRPREVENTR, P.DTPREVENTR, C.NRINSJURCLIE, "
         "C.NMRAZSOCCLIE, C.IDTPIJURCLIE "
         "FROM PREVENTRADA P JOIN CLIENTE C ON C.CDCLIENTE = P.CDCLIENTE "
-        "WHERE P.CDEMPRESA = :EMPRESA AND P.DTPREVENTR = :DATA "
-        "ORDER BY C.NRINSJURCLIE, P.CDCLIENTE",
+        "WHERE P.CDEMPRESA = :EMPRESA AND P.DTPREVENTR = :DATA" + granted +
+        " ORDER BY C.NRINSJURCLIE, P.CDCLIENTE";
+    return granted_packet(ctx, tables::data_cliente, sql, company,
         {{"EMPRESA", company}, {"DATA", *date}});
 }
 
@@ -127,10 +159,10 @@ std::string GetDataAux(const json& params, const CallContext& ctx) {
     Arguments a(params, 2);
     const auto company = a.company(0);
     const auto date = a.date_text(1);
-    ctx.require_company(company);
-    return query_packet(ctx, tables::data_aux,
-        "SELECT DTPREVENTR FROM PREVENTRADA WHERE CDEMPRESA = :EMPRESA AND DTPREVENTR = :DATA "
-        "ORDER BY CDCLIENTE",
+    static const std::string sql =
+        "SELECT DTPREVENTR FROM PREVENTRADA WHERE CDEMPRESA = :EMPRESA AND DTPREVENTR = :DATA" + granted +
+        " ORDER BY CDCLIENTE";
+    return granted_packet(ctx, tables::data_aux, sql, company,
         {{"EMPRESA", company}, {"DATA", date}});
 }
 
@@ -141,6 +173,8 @@ Method set_method(ChangeTable table) {
         const char* inserted = insert_operation(origin);
         check_changes(changes, table);
         if (const auto n = write_in_one_statement(ctx, changes, table, inserted)) return applied(*n);
+        // A transaction reads the keys before it writes: the credential is confirmed first.
+        ctx.confirm_operator();
         // The grant of each company is a condition of the write that touches it.
         return applied(apply_once(ctx, [&] {
             History history(ctx.conn(), ctx.operator_code());
@@ -196,6 +230,13 @@ const std::map<std::string, Method>& methods() {
 }
 
 }  // namespace
+
+bool confirms_credential_itself(const std::string& method) {
+    static const std::set<std::string> folded = {"GetClienteCliente", "GetDataData", "GetClienteData",
+                                                 "GetDataCliente", "GetDataAux", "SetClienteData",
+                                                 "SetDataCliente"};
+    return folded.count(method) > 0;
+}
 
 const Method* find_method(const std::string& name) {
     const auto& all = methods();

@@ -17,6 +17,7 @@ bool valid_id(const json& id) { return id.is_string() || id.is_number() || id.is
 ReplyText run(const json& request, const CallContext& ctx) {
     const json& id = request["id"];
     const auto& name = request["method"].get_ref<const std::string&>();
+    if (!confirms_credential_itself(name)) ctx.confirm_operator();
     const Method* method = find_method(name);
     if (!method) return error_reply_text(id, code::method_not_found, "Método desconhecido.");
     const json no_params = json::array();
@@ -60,7 +61,9 @@ ReplyText error_reply_text(const json& id, int code, const std::string& message)
     return {reply_text(error_reply(id, code, message)), code};
 }
 
-ReplyText handle_request(const std::string& body, const CallContext& ctx) {
+namespace {
+
+ReplyText reply_to(const std::string& body, const CallContext& ctx) {
     switch (json_shape(body)) {
         case JsonShape::ok: break;
         case JsonShape::not_json:
@@ -86,6 +89,19 @@ ReplyText handle_request(const std::string& body, const CallContext& ctx) {
         !request["method"].is_string() || !request.contains("id") || !valid_id(id))
         return error_reply_text(valid_id(id) ? id : json(), code::invalid_request, "Requisição inválida.");
     return run(request, ctx);
+}
+
+}  // namespace
+
+ReplyText handle_request(const std::string& body, const CallContext& ctx) {
+    ReplyText reply = reply_to(body, ctx);
+    // A refusal, too, is given only to a credential that still holds.
+    if (reply.error_code != 0) try {
+        ctx.confirm_operator();
+    } catch (const db::Error&) {
+        // The database failed already; the reply says so.
+    }
+    return reply;
 }
 
 }  // namespace appserver

@@ -1,13 +1,19 @@
 // The listening socket, the event loop and its workers, the start-up check of the database, and
 // the stop.
 #include "appserver/Server.h"
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <algorithm>
+#include <sched.h>
 #include <stdexcept>
+#include <thread>
 #include "appserver/FailureLog.h"
 #include "appserver/HttpSession.h"
+#include "appserver/Transport.h"
 #include "db/Pool.h"
 
 namespace appserver {
@@ -23,6 +29,18 @@ constexpr std::size_t max_waiting_hashes = 64;
 constexpr std::size_t waiting_calls_per_worker = 64;
 constexpr std::chrono::milliseconds accept_retry{100};
 constexpr std::size_t accepts_per_turn = 256;
+constexpr std::size_t most_loop_threads = 4;
+
+// One loop thread per core this process may run on, up to a few: beyond that the loop's work
+// is not what holds calls back.
+std::size_t loop_threads(const ServerOptions& o) {
+    if (o.loop_threads > 0) return o.loop_threads;
+    cpu_set_t cpus;
+    const std::size_t cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0
+                                  ? static_cast<std::size_t>(CPU_COUNT(&cpus))
+                                  : std::thread::hardware_concurrency();
+    return std::clamp<std::size_t>(cores, 1, most_loop_threads);
+}
 
 std::string where(const ServerOptions& o) {
     const bool ipv6 = o.host.find(':') != std::string::npos;
@@ -61,22 +79,44 @@ void check_database(const ServerOptions& options, db::Pool& pool) {
 
 struct Server::Loop {
     ServerOptions options;
-    asio::io_context io{1};
-    tcp::acceptor acceptor{io};
-    asio::steady_timer accept_pause{io};
+    // One event loop per thread, each connection on one of them: a call's hand-offs then wake
+    // the thread that waits on its connection, and the loops' work spreads over the cores.
+    std::vector<std::unique_ptr<asio::io_context>> loops;
+    std::size_t next_loop = 0;
+    asio::io_context& io;  // the first loop: the acceptor, its pause, the stop, the hash answers
+    // Keeps every loop running while it has no connection, until the stop.
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keep_running;
+    tcp::acceptor acceptor{asio::make_strand(io)};
+    asio::steady_timer accept_pause{acceptor.get_executor()};
     db::Pool pool;
     WorkQueue db_work;
     WorkQueue hash_work;
     ServingContext ctx;
+    std::unique_ptr<asio::ssl::context> tls;
 
     explicit Loop(const ServerOptions& o)
-        : options(o), pool(o.db_url, o.threads),
+        : options(o), loops(make_loops(loop_threads(o))), io(*loops.front()), pool(o.db_url, o.threads),
           db_work(o.threads, o.threads * waiting_calls_per_worker),
           hash_work(hash_threads, max_waiting_hashes),
-          ctx(options, io, pool, db_work, hash_work) {}
+          ctx(options, io, pool, db_work, hash_work) {
+        for (auto& loop : loops) keep_running.push_back(asio::make_work_guard(*loop));
+        if (!o.tls_certificate.empty()) tls = make_tls_context(o.tls_certificate, o.tls_key);
+        ctx.tls = tls.get();
+    }
+
+    static std::vector<std::unique_ptr<asio::io_context>> make_loops(std::size_t count) {
+        std::vector<std::unique_ptr<asio::io_context>> made;
+        for (std::size_t i = 0; i < count; ++i) made.push_back(std::make_unique<asio::io_context>(1));
+        return made;
+    }
+
+    // A strand on the next loop in turn, for a new connection: its handlers run one at a time.
+    asio::strand<asio::io_context::executor_type> next_connection_strand() {
+        return asio::make_strand(*loops[next_loop++ % loops.size()]);
+    }
 
     void accept() {
-        acceptor.async_accept([this](boost::system::error_code ec, tcp::socket socket) {
+        acceptor.async_accept(next_connection_strand(), [this](boost::system::error_code ec, tcp::socket socket) {
             if (!acceptor.is_open()) return;
             if (ec) {
                 // Out of descriptors, most likely: the connections already open go on.
@@ -98,7 +138,7 @@ struct Server::Loop {
     void accept_waiting() {
         for (std::size_t taken = 0; taken < accepts_per_turn; ++taken) {
             boost::system::error_code ec;
-            tcp::socket socket(io);
+            tcp::socket socket(next_connection_strand());
             acceptor.accept(socket, ec);
             if (ec) return;  // none waiting (would block), or a failure the next async accept meets
             on_accept(std::move(socket));
@@ -110,10 +150,14 @@ struct Server::Loop {
         const auto peer = socket.remote_endpoint(ec);
         if (ec) return;
         std::string address = peer.address().to_string();
-        const auto by_address = ctx.connections_by_address.find(address);
-        const bool too_many = ctx.connections >= options.max_connections ||
-                              (by_address != ctx.connections_by_address.end() &&
-                               by_address->second >= options.max_connections_per_address);
+        bool too_many = false;
+        {
+            std::lock_guard lock(ctx.mutex);
+            const auto by_address = ctx.connections_by_address.find(address);
+            too_many = ctx.connections >= options.max_connections ||
+                       (by_address != ctx.connections_by_address.end() &&
+                        by_address->second >= options.max_connections_per_address);
+        }
         auto session = std::make_shared<HttpSession>(std::move(socket), ctx, std::move(address));
         if (too_many) session->refuse_connection();
         else session->start();
@@ -124,8 +168,12 @@ struct Server::Loop {
         boost::system::error_code ignored;
         acceptor.close(ignored);
         accept_pause.cancel();
-        const std::vector<HttpSession*> open(ctx.sessions.begin(), ctx.sessions.end());
-        for (HttpSession* s : open) s->close_unless_in_call();
+        std::vector<std::shared_ptr<HttpSession>> open;
+        std::lock_guard lock(ctx.mutex);
+        for (HttpSession* s : ctx.sessions)
+            if (auto alive = s->weak_from_this().lock()) open.push_back(std::move(alive));
+        for (const auto& s : open) s->close_unless_in_call();
+        keep_running.clear();
         if (ctx.calls_under_way == 0) ctx.on_drained();
     }
 };
@@ -168,13 +216,17 @@ int Server::bind() {
 }
 
 void Server::run() {
-    loop_->accept();
+    asio::post(loop_->acceptor.get_executor(), [this] { loop_->accept(); });
+    std::vector<std::thread> others;
+    for (std::size_t i = 1; i < loop_->loops.size(); ++i)
+        others.emplace_back([this, i] { loop_->loops[i]->run(); });
     loop_->io.run();
+    for (auto& t : others) t.join();
 }
 
 void Server::stop() {
     stopping_ = true;
-    asio::post(loop_->io, [this] { loop_->begin_stop(); });
+    asio::post(loop_->acceptor.get_executor(), [this] { loop_->begin_stop(); });
     std::unique_lock lock(drain_mutex_);
     drained_cv_.wait_for(lock, loop_->options.drain, [&] { return drained_; });
 }

@@ -21,6 +21,8 @@ struct ServerOptions {
     std::string host = "127.0.0.1";
     int port = 0;  // 0: any free port
     std::size_t threads = 16;  // database workers, each with its own connection
+    // Threads of the event loop; 0: one per core, at most four.
+    std::size_t loop_threads = 0;
     // At a stop, how long the calls under way may take to be answered.
     std::chrono::seconds drain{10};
     // A keep-alive connection with no request coming is closed after this.
@@ -30,6 +32,9 @@ struct ServerOptions {
     std::size_t max_connections = 4096;
     // Many workstations may share an address behind a router.
     std::size_t max_connections_per_address = 1024;
+    // TLS on every connection when both are given (PEM files: the certificate chain, its key).
+    std::string tls_certificate;
+    std::string tls_key;
 };
 
 class Server {

@@ -80,8 +80,9 @@ RpcError error_from_db(const db::Error& e) {
 }
 
 std::string operator_may_use(const std::string& company) {
-    return "EXISTS (SELECT 1 FROM OPEREMPRESA G WHERE G.CDOPERADOR = :OPERADOR AND G.CDEMPRESA = " +
-           company + ")";
+    return "EXISTS (SELECT 1 FROM OPEREMPRESA G JOIN OPERADOR O ON O.CDOPERADOR = G.CDOPERADOR "
+           "WHERE G.CDOPERADOR = :OPERADOR AND G.CDEMPRESA = " + company +
+           " AND O.DSSENHAHASH = COALESCE(:SENHAHASH, O.DSSENHAHASH))";
 }
 
 long long in_transaction(db::Connection& conn, const std::function<long long()>& work) {

@@ -15,7 +15,9 @@ namespace appserver {
 RpcError error_from_db(const db::Error& e);
 
 // The SQL condition that the call's operator, parameter :OPERADOR, may use the company that
-// `company` (a column or a parameter) names: a write that carries it checks the grant itself.
+// `company` (a column or a parameter) names, and that his stored hash is still :SENHAHASH when
+// that is not null (CallContext::add_operator gives both): a statement that carries it checks
+// the grant and the credential itself.
 std::string operator_may_use(const std::string& company);
 
 // Runs `work` in one transaction on `conn`, all or nothing, and starts it again when the store

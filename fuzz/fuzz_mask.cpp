@@ -25,22 +25,25 @@ std::string_view TakeLine(std::string_view& input) {
 }
 
 // One UTF-8 character (a lead byte and its continuation bytes) from the front of `keys`.
-std::string TakeCharacter(std::string_view& keys) {
+std::string_view TakeCharacter(std::string_view& keys) {
     std::size_t n = 1;
     while (n < keys.size() && n < 4 && (static_cast<unsigned char>(keys[n]) & 0xC0) == 0x80) ++n;
-    const std::string ch(keys.substr(0, n));
+    const std::string_view ch = keys.substr(0, n);
     keys.remove_prefix(n);
     return ch;
 }
 
-std::vector<std::string> Characters(std::string_view text) {
-    std::vector<std::string> characters;
+// The characters of `text`, as views into it: the checks after every key stay cheap on long
+// masks, which is what lets the fuzzer get far.
+std::vector<std::string_view> Characters(std::string_view text) {
+    std::vector<std::string_view> characters;
+    characters.reserve(text.size());
     while (!text.empty()) characters.push_back(TakeCharacter(text));
     return characters;
 }
 
 // `blank`: the characters of the mask's empty edit text, with every literal in place.
-void CheckShape(const vcl::EditMask& mask, const std::vector<std::string>& blank, const vcl::EditMask::Edit& edit,
+void CheckShape(const vcl::EditMask& mask, const std::vector<std::string_view>& blank, const vcl::EditMask::Edit& edit,
                 const char* what) {
     if (mask.IsEmpty()) return;
     const auto characters = Characters(edit.text);
@@ -51,11 +54,12 @@ void CheckShape(const vcl::EditMask& mask, const std::vector<std::string>& blank
 }
 
 void Type(const vcl::EditMask& mask, const std::string& stored, std::string_view keys) {
-    const auto blank = Characters(mask.EditTextFor(""));
+    const std::string blankText = mask.EditTextFor("");
+    const auto blank = Characters(blankText);
     vcl::EditMask::Edit edit{mask.EditTextFor(stored), 0};
     CheckShape(mask, blank, edit, "edit text of a stored value has the wrong length");
     while (!keys.empty()) {
-        const std::string key = TakeCharacter(keys);
+        const std::string key(TakeCharacter(keys));
         const int length = mask.IsEmpty() ? static_cast<int>(wire::utf8_length(edit.text)) : mask.Length();
         if (key == "\b") edit = mask.Backspace(edit.text, edit.cursor);
         else if (key == "\x7f") edit = mask.Delete(edit.text, edit.cursor);

@@ -1,11 +1,12 @@
 // The application server's request reader and dispatcher on untrusted request bodies, against an
-// in-memory SQLite database whose entries are laid anew for every input: the reply is always a
+// in-memory SQLite database that every input finds the same: the reply is always a
 // well-formed JSON-RPC reply, never a crash, and never the catch-all server error, which would
 // mean that an input reached the database unchecked; a refused call changes nothing, and no call
 // changes the entries of a company the operator was not granted.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 #include <nlohmann/json.hpp>
@@ -21,32 +22,29 @@ namespace {
 
 using nlohmann::json;
 
-// Two companies, of which the operator may use the first, and two clients; made once, since the
-// methods write only the forecast entries.
-db::Connection& Database() {
-    static const auto conn = [] {
-        auto c = db::connect("sqlite::memory:", db::Open::Create);
-        db::create_schema(*c);
-        db::Transaction t(*c);
-        c->execute("INSERT INTO EMPRESA VALUES ('01', 'Primeira'), ('02', 'Segunda')");
-        c->execute("INSERT INTO CLIENTE VALUES ('C1', '11144477735', 'Cliente Um', 'Um', 'F'),"
-                   " ('C2', '11222333000181', 'Cliente Dois', 'Dois', 'J')");
-        c->execute("INSERT INTO OPERADOR VALUES ('FUZZ', 'Operador', 'no password')");
-        db::grant(*c, "FUZZ", "01");
-        t.commit();
-        return c;
-    }();
-    return *conn;
+// Two companies, of which the operator may use the first, two clients and a few entries: the
+// same database before every input, so that an input does the same wherever it runs.
+std::unique_ptr<db::Connection> FreshDatabase() {
+    auto c = db::connect("sqlite::memory:", db::Open::Create);
+    db::create_schema(*c);
+    db::Transaction t(*c);
+    c->execute("INSERT INTO EMPRESA VALUES ('01', 'Primeira'), ('02', 'Segunda')");
+    c->execute("INSERT INTO CLIENTE VALUES ('C1', '11144477735', 'Cliente Um', 'Um', 'F'),"
+               " ('C2', '11222333000181', 'Cliente Dois', 'Dois', 'J')");
+    c->execute("INSERT INTO OPERADOR VALUES ('FUZZ', 'Operador', 'no password')");
+    db::grant(*c, "FUZZ", "01");
+    c->execute("INSERT INTO PREVENTRADA VALUES ('01', 'C1', '2027-01-01', 10.5),"
+               " ('01', 'C2', '2027-01-01', 20), ('01', 'C1', '2027-01-15', 30),"
+               " ('02', 'C1', '2027-01-01', 40)");
+    t.commit();
+    return c;
 }
 
-// The same few entries before every input, so that an input does the same wherever it runs.
-void ResetEntries(db::Connection& conn) {
-    db::Transaction t(conn);
-    conn.execute("DELETE FROM PREVENTRADA");
-    conn.execute("INSERT INTO PREVENTRADA VALUES ('01', 'C1', '2027-01-01', 10.5),"
-                 " ('01', 'C2', '2027-01-01', 20), ('01', 'C1', '2027-01-15', 30),"
-                 " ('02', 'C1', '2027-01-01', 40)");
-    t.commit();
+// Rows written, changed or removed on this connection so far, rolled back or not. An input that
+// leaves it as it was changed nothing, and the database can serve the next input as it is; any
+// other gets a fresh database afterwards, since the history it wrote cannot be removed.
+double RowsTouched(db::Connection& conn) {
+    return std::get<double>(conn.query("SELECT total_changes()").rows.at(0).at(0));
 }
 
 using Rows = std::vector<std::vector<db::Value>>;
@@ -76,10 +74,11 @@ json ExpectedId(const std::string& body) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string body(reinterpret_cast<const char*>(data), size);
-    db::Connection& conn = Database();
-    ResetEntries(conn);
+    static std::unique_ptr<db::Connection> database = FreshDatabase();
+    db::Connection& conn = *database;
     static const Rows initial = Entries(conn, "");
     static const Rows not_granted = Entries(conn, "WHERE CDEMPRESA = '02'");
+    const double touched = RowsTouched(conn);
     const appserver::CallContext ctx(conn, "FUZZ");
 
     const std::string text = appserver::handle_request(body, ctx).text;
@@ -102,5 +101,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(Entries(conn, "") == initial, "a refused call changed entries");
     }
     FUZZ_CHECK(Entries(conn, "WHERE CDEMPRESA = '02'") == not_granted, "entries of a company not granted changed");
+    if (RowsTouched(conn) != touched) database = FreshDatabase();
     return 0;
 }

@@ -7,10 +7,14 @@
 namespace host {
 
 const char* const kUsage =
-    "usage: flx-suite [--db URL] [--server HOST:PORT] [--report-dir DIR]\n"
+    "usage: flx-suite [--db URL] [--server HOST:PORT] [--server-ca FILE | --server-plain]\n"
+    "                 [--report-dir DIR]\n"
     "                 [--operator CODE [--password-stdin]] [--open-forecast] [--screenshot FILE]\n"
     "  --db URL           the suite database: sqlite:PATH or postgresql://...\n"
-    "  --server HOST:PORT the application server\n"
+    "  --server HOST:PORT the application server, reached over TLS\n"
+    "  --server-ca FILE   the authority (PEM) that issued the server's certificate; without it\n"
+    "                     the system's authorities\n"
+    "  --server-plain     plain HTTP instead of TLS: the password crosses the network in clear\n"
     "  --report-dir DIR   where the report definitions are kept\n"
     "  --operator CODE    the operator to log in as\n"
     "  --password-stdin   read the operator's password from the first line of standard input\n"
@@ -43,6 +47,8 @@ StartOptions ParseCommandLine(const std::vector<std::string>& args, const Settin
         };
         if (arg == "--db") options.settings.databaseUrl = value();
         else if (arg == "--server") ParseServer(value(), options.settings);
+        else if (arg == "--server-ca") options.settings.serverCA = value();
+        else if (arg == "--server-plain") options.settings.serverPlain = true;
         else if (arg == "--report-dir") options.settings.reportFolder = value();
         else if (arg == "--operator") options.operatorCode = value();
         else if (arg == "--password-stdin") options.passwordFromStdin = true;
@@ -70,6 +76,8 @@ Settings LoadSettings() {
     s.databaseUrl = file.value("database/url").toString().toStdString();
     s.serverHost = file.value("server/host", QString::fromStdString(s.serverHost)).toString().toStdString();
     s.serverPort = file.value("server/port", 0).toInt();
+    s.serverCA = file.value("server/ca").toString().toStdString();
+    s.serverPlain = file.value("server/plain", false).toBool();
     s.reportFolder = file.value("reports/folder").toString().toStdString();
     return s;
 }

@@ -13,6 +13,8 @@ struct Settings {
     std::string databaseUrl;
     std::string serverHost = "127.0.0.1";
     int serverPort = 0;
+    std::string serverCA;      // the authority of the server's certificate; empty: the system's
+    bool serverPlain = false;  // plain HTTP to the server, only when asked for
     std::string reportFolder;
 };
 

@@ -63,6 +63,7 @@ void Suite::Configure(const Settings& settings) {
     services::TSession& session = services::Session();
     session.WebURL = settings.serverHost;
     session.WebPort = settings.serverPort;
+    session.WebSecurity = {settings.serverCA, settings.serverPlain};
     session.DatabaseURL = settings.databaseUrl;
     session.ReportFolder = settings.reportFolder;
     if (settings.databaseUrl.empty())

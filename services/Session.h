@@ -2,6 +2,7 @@
 // memory only; the operator's password is never written anywhere.
 #pragma once
 #include <string>
+#include "services/net/ServerSecurity.h"
 
 namespace services {
 
@@ -10,6 +11,7 @@ struct TSession {
     std::string OperatorPassword;  // sent to the application server as HTTP Basic credentials
     std::string WebURL = "127.0.0.1";  // the application server's host
     int WebPort = 0;                   // and its port
+    ServerSecurity WebSecurity;        // TLS and the authority it trusts, or plain HTTP
     std::string DatabaseURL;           // the suite database of the shared connection
     std::string ReportFolder;          // where the report definitions are kept
 

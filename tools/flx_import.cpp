@@ -1,7 +1,8 @@
 // flx-import: imports forecast entries from a spreadsheet file in the report's CSV form, through
 // the application server, as the operator; every row is checked first and nothing is stored
 // unless every row passes.
-//   flx-import --db URL --server HOST:PORT --operator CODE [--dry-run] FILE.csv
+//   flx-import --db URL --server HOST:PORT [--server-ca FILE | --server-plain] --operator CODE
+//              [--dry-run] FILE.csv
 // The operator's password is one line on standard input.
 #include <cstdlib>
 #include <fstream>
@@ -17,11 +18,12 @@
 namespace {
 
 const char* const usage_text =
-    "usage: flx-import --db URL --server HOST:PORT --operator CODE [--dry-run] FILE.csv\n"
+    "usage: flx-import --db URL --server HOST:PORT [--server-ca FILE | --server-plain]\n"
+    "                  --operator CODE [--dry-run] FILE.csv\n"
     "  the operator's password is read from standard input (one line); --dry-run only checks\n";
 
 [[noreturn]] void Usage(const std::string& problem) {
-    std::cerr << "flx-import: " << problem << "\n" << usage_text;
+    std::cerr << "flx-import: " << problem << "\n" << usage_text << services::kSecurityUsage;
     std::exit(2);
 }
 
@@ -29,6 +31,7 @@ struct Options {
     std::string db, host, operatorCode, file;
     int port = 0;
     bool dryRun = false;
+    services::ServerSecurity security;
 };
 
 Options Parse(int argc, char** argv) {
@@ -39,6 +42,7 @@ Options Parse(int argc, char** argv) {
     };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (services::TakeSecurityOption(arg, [&] { return value(i); }, o.security)) continue;
         if (arg == "--db") o.db = value(i);
         else if (arg == "--operator") o.operatorCode = value(i);
         else if (arg == "--dry-run") o.dryRun = true;
@@ -76,6 +80,7 @@ int main(int argc, char** argv) {
         services::TSession& session = services::Session();
         session.OperatorCode = o.operatorCode;
         session.OperatorPassword = ReadPassword();
+        session.WebSecurity = o.security;
         services::dtmDBGeral().Connect(o.db);
         services::TNetConnection server;
         server.Host = o.host;

@@ -69,10 +69,13 @@ void append_json_number(std::string& out, double value) {
         return;
     }
     char text[32];
-    // Whole numbers (dates at midnight, counts) travel without a fraction.
+    // Whole numbers (dates at midnight, counts) travel without a fraction. Others go in the
+    // shortest form that reads back exactly, with an exponent once they are too large for all
+    // their digits: readers refuse an integer beyond 64 bits, which the plain shortest form
+    // would write for a value such as 3.5e19.
     const bool whole = value == std::trunc(value) && std::fabs(value) < 9007199254740992.0;
     const auto written = whole ? std::to_chars(text, text + sizeof text, static_cast<long long>(value))
-                               : std::to_chars(text, text + sizeof text, value);
+                               : std::to_chars(text, text + sizeof text, value, std::chars_format::general);
     out.append(text, written.ptr);
 }
 

@@ -1,20 +1,26 @@
 // Latency of GetClienteData (median and 99th percentile) through the workstation's connection,
 // next to a bare HTTP round trip on the same server library and the raw query; the month load
-// GetClienteCliente at 1 000, 10 000 and 100 000 clients next to the same query run raw; and, on
+// GetClienteCliente at 1 000, 10 000 and 100 000 clients next to the same query run raw; the same
+// small call over TLS next to plain HTTP, each on a keep-alive connection; and, on
 // PostgreSQL, the rate of single-entry SetClienteData calls from 32 concurrent clients next to
 // pgbench running the same insert on the same database. Prints the figures and their ratios.
 // Fair baselines: every side keeps one connection for all its calls, the tables are analysed,
 // the latency figures run with this process and the servers it starts on one CPU (a ping-pong
 // pair that drifts across CPUs pays a wake-up per message), and the measured ways alternate in
 // rounds whose median ratio is reported.
-//   bench_appserver [calls] [cpu]  PostgreSQL figures need FLX_TEST_PG_URL (scripts/pg-temp)
+//   bench_appserver [calls] [cpu] [reads|writes]  PostgreSQL figures need FLX_TEST_PG_URL
+//   (scripts/pg-temp); without the third argument every figure is taken.
 #include <httplib.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <iterator>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <regex>
@@ -24,14 +30,20 @@
 #include <stdexcept>
 #include <sys/wait.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
+#include <variant>
 #include <vector>
+#include "appserver/Auth.h"
+#include "appserver/Methods.h"
+#include "appserver/Rpc.h"
 #include "db/Operators.h"
 #include "services/Session.h"
 #include "services/net/CheckResultServ.h"
 #include "services/net/TNetConnection.h"
 #include "tests/support/Process.h"
 #include "tests/support/ServerProcess.h"
+#include "tests/support/TestCertificates.h"
 #include "tests/support/TestDb.h"
 #include "vcl/data/ClientDataSet.h"
 
@@ -75,13 +87,15 @@ Latency measure(int calls, const std::function<void()>& once) {
 }
 
 // Each way measured in turn, `rounds` times over: the latencies of all calls of each way, and
-// the median over the rounds of the ratio first / (sum of the others).
+// the median over the rounds of the ratio first / (sum of the others up to `baselines`; the ways
+// after those are measured alongside only).
 struct Interleaved {
     std::vector<Latency> ways;
     double median_ratio;
 };
 
-Interleaved interleave(int calls, const std::vector<std::function<void()>>& ways) {
+Interleaved interleave(int calls, const std::vector<std::function<void()>>& ways, std::size_t baselines = 0) {
+    if (baselines == 0) baselines = ways.size() - 1;
     for (const auto& way : ways) measure(calls / 10 + 1, way);  // warm-up
     std::vector<std::vector<double>> medians(ways.size());
     std::vector<double> ratios;
@@ -91,7 +105,7 @@ Interleaved interleave(int calls, const std::vector<std::function<void()>>& ways
         for (std::size_t w = 0; w < ways.size(); ++w) {
             const Latency l = measure(std::max(1, calls / rounds), ways[w]);
             medians[w].push_back(l.median_us);
-            if (w > 0) others += l.median_us;
+            if (w > 0 && w <= baselines) others += l.median_us;
         }
         ratios.push_back(medians[0].back() / others);
     }
@@ -99,14 +113,19 @@ Interleaved interleave(int calls, const std::vector<std::function<void()>>& ways
     return {all, median(ratios)};
 }
 
-// Runs this process, and the servers it starts from now on, on one CPU, or on all again (-1).
+// Runs this process, and the servers it starts from now on, on one CPU, or again on the CPUs it
+// was given at its start (-1), such as those of a taskset around it.
 void pin_to(int cpu) {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (cpu < 0)
-        for (int c = 0; c < CPU_SETSIZE; ++c) CPU_SET(c, &set);
-    else
+    static const cpu_set_t given = [] {
+        cpu_set_t set;
+        sched_getaffinity(0, sizeof set, &set);
+        return set;
+    }();
+    cpu_set_t set = given;
+    if (cpu >= 0) {
+        CPU_ZERO(&set);
         CPU_SET(cpu, &set);
+    }
     sched_setaffinity(0, sizeof set, &set);
 }
 
@@ -173,10 +192,38 @@ struct BareServer {
     }
 };
 
-void connect_session(services::TNetConnection& net, int port) {
+// Connects as the session's security says; the benchmark's servers are plain unless told.
+void connect_session(services::TNetConnection& net, int port,
+                     const services::ServerSecurity& security = {"", true}) {
+    services::Session().WebSecurity = security;
     net.Host = "127.0.0.1";
     net.Port = port;
     net.Open();
+}
+
+// The same small call on a kept-alive TLS connection and on a plain one, to servers of the same
+// build on the same database: what TLS adds to a call once its handshake is done.
+void tls_cost(const std::string& label, flx_test::TestDb& database, int calls) {
+    const std::string folder = "/tmp/flx-bench-tls-" + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    const flx_test::TestAuthority authority(folder, "bench authority");
+    const auto certificate = authority.issue("server", {"127.0.0.1"});
+    flx_test::ServerProcess plain(database.url());
+    flx_test::ServerProcess tls(database.url(), {"--tls-cert", certificate.certificate, "--tls-key", certificate.key});
+    services::TNetConnection plain_net, tls_net;
+    connect_session(plain_net, plain.port());
+    connect_session(tls_net, tls.port(), {authority.own().certificate, false});
+    const std::vector<services::TNetArg> args = {std::string("01"), std::string("B007"), jun30, jun01};
+    const Interleaved m = interleave(calls, {
+        [&] { services::CheckPacketServ(tls_net.AppServerText("GetClienteData", args)); },
+        [&] { services::CheckPacketServ(plain_net.AppServerText("GetClienteData", args)); },
+    });
+    std::filesystem::remove_all(folder);
+    std::printf("GetClienteData on %s over TLS and plain HTTP, kept-alive connections (%d calls in %d rounds)\n",
+                label.c_str(), calls, rounds);
+    std::printf("  %-34s median %8.1f us\n", "call over TLS", m.ways[0].median_us);
+    std::printf("  %-34s median %8.1f us\n", "call over plain HTTP (baseline)", m.ways[1].median_us);
+    std::printf("  ratio TLS / plain, median of rounds: %.2f\n\n", m.median_ratio);
 }
 
 void latency_figures(const std::string& label, flx_test::TestDb& database, int calls) {
@@ -201,15 +248,43 @@ void latency_figures(const std::string& label, flx_test::TestDb& database, int c
     const db::Params raw_params = {{"EMPRESA", std::string("01")}, {"CLIENTE", std::string("B007")},
                                    {"PRIMEIRO", db::Date{2026, 6, 1}}, {"ULTIMO", db::Date{2026, 6, 30}}};
 
+    // What the server does inside the call, without the transport: the same request body handled
+    // in this process on a connection of its own, the credential remembered as the server has it.
+    auto own = database.connect();
+    const auto stored = appserver::find_stored_operator(*own, "bench");
+    const std::string body = json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "GetClienteData"},
+                                  {"params", {"01", "B007", jun30, jun01}}}.dump();
+    const auto inside = [&] {
+        appserver::handle_request(body, appserver::CallContext(*own, "bench", {},
+                                                               appserver::RememberedCredential{"bench", *stored}));
+    };
+
+    // What the workstation does around the exchange: its request built and written out as its
+    // connection does, and the reply that came read into a packet.
+    const std::string reply = net.AppServerText("GetClienteData", args);
+    const auto workstation = [&] {
+        json params = json::array();
+        for (const auto& arg : args) std::visit([&](const auto& v) { params.push_back(v); }, arg);
+        const std::string request =
+            json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "GetClienteData"}, {"params", params}}.dump();
+        services::CheckPacketServ(reply);
+    };
+
     const Interleaved m = interleave(calls, {
         [&] { services::CheckPacketServ(net.AppServerText("GetClienteData", args)); },
         [&] { bare_client.Post("/echo", bare_body, "application/json"); },
         [&] { conn->query(raw_sql, raw_params); },
-    });
+        inside,
+        workstation,
+    }, 2);
     std::printf("GetClienteData on %s (%zu rows, %d calls in %d rounds)\n", label.c_str(), rows, calls, rounds);
     std::printf("  %-34s median %8.1f us\n", "call through flx-appserver", m.ways[0].median_us);
     std::printf("  %-34s median %8.1f us\n", "bare HTTP round trip (baseline)", m.ways[1].median_us);
     std::printf("  %-34s median %8.1f us\n", "raw query (baseline)", m.ways[2].median_us);
+    std::printf("  %-34s median %8.1f us\n", "of the call: inside the server", m.ways[3].median_us);
+    std::printf("  %-34s median %8.1f us\n", "of the call: the workstation's part", m.ways[4].median_us);
+    std::printf("  %-34s median %8.1f us\n", "of the call: the rest (transport)",
+                m.ways[0].median_us - m.ways[1].median_us - m.ways[3].median_us - m.ways[4].median_us);
     std::printf("  ratio call / (HTTP + query), median of rounds: %.2f\n\n", m.median_ratio);
 }
 
@@ -260,9 +335,77 @@ double month_load(const std::string& label, int clients) {
     return m.ways[0].median_us;
 }
 
+// CPU seconds that process `pid` has used, and with `reaped` those of its children it has waited
+// for as well; 0 when it is not there.
+double cpu_seconds(pid_t pid, bool reaped) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto after_name = stat.rfind(')');
+    if (after_name == std::string::npos) return 0;
+    std::istringstream fields(stat.substr(after_name + 2));
+    std::vector<std::string> f((std::istream_iterator<std::string>(fields)), std::istream_iterator<std::string>());
+    if (f.size() < 15) return 0;
+    // From the state on: utime, stime, cutime and cstime are the 12th to 15th fields.
+    double ticks = std::stod(f[11]) + std::stod(f[12]);
+    if (reaped) ticks += std::stod(f[13]) + std::stod(f[14]);
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// CPU seconds used by the PostgreSQL server listening on `port`: its postmaster (whose command
+// line names the port), the processes it runs now, and those it ran that are gone.
+double postgres_cpu_seconds(int port) {
+    const std::string named = "port=" + std::to_string(port);
+    std::vector<std::pair<pid_t, pid_t>> postgres;  // pid, parent
+    pid_t postmaster = -1;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream comm(entry.path() / "comm");
+        std::string command;
+        if (!std::getline(comm, command) || command != "postgres") continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        std::istringstream after(text.substr(text.rfind(')') + 2));
+        std::string state;
+        pid_t parent = 0;
+        after >> state >> parent;
+        const pid_t pid = std::stoi(name);
+        postgres.emplace_back(pid, parent);
+        std::ifstream cmdline(entry.path() / "cmdline");
+        std::string line((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+        std::replace(line.begin(), line.end(), '\0', ' ');
+        if (line.find(named + " ") != std::string::npos || line.size() >= named.size() &&
+            line.compare(line.size() - named.size(), named.size(), named) == 0)
+            postmaster = pid;
+    }
+    if (postmaster < 0) return 0;
+    double seconds = cpu_seconds(postmaster, true);
+    for (const auto& [pid, parent] : postgres)
+        if (parent == postmaster) seconds += cpu_seconds(pid, false);
+    return seconds;
+}
+
+// The port in a postgresql:// URL.
+int database_port(const std::string& url) {
+    std::smatch m;
+    return std::regex_search(url, m, std::regex(R"(:([0-9]+)/)")) ? std::stoi(m[1]) : 0;
+}
+
+double own_cpu_seconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct InsertRun {
+    double per_second = 0;
+    double server_cpu_us = 0;   // flx-appserver's CPU per call
+    double clients_cpu_us = 0;  // the workstations' (this process's) CPU per call
+};
+
 // Single-entry inserts from concurrent clients for a fixed time; each client its own client code
 // and ever-new dates, so that no insert collides.
-double server_insert_rate(flx_test::TestDb& database) {
+InsertRun server_insert_rate(flx_test::TestDb& database) {
     flx_test::ServerProcess server(database.url(), {"--threads", std::to_string(concurrent_clients + 8)});
     const json fields = json::parse(R"([{"name":"CDEMPRESA","type":"string","size":2},
         {"name":"CDCLIENTE","type":"string","size":21},{"name":"DTPREVENTR","type":"datetime"},
@@ -286,11 +429,14 @@ double server_insert_rate(flx_test::TestDb& database) {
                 (reply.contains("result") ? done : failed)++;
             }
         });
+    const double server_before = cpu_seconds(server.pid(), false), clients_before = own_cpu_seconds(RUSAGE_SELF);
     deadline = Clock::now() + std::chrono::seconds(rate_seconds);
     go = true;
     for (auto& t : threads) t.join();
     if (failed) std::printf("  (%ld calls failed)\n", failed.load());
-    return static_cast<double>(done) / rate_seconds;
+    const double calls = static_cast<double>(std::max(1L, done.load()));
+    return {calls / rate_seconds, (cpu_seconds(server.pid(), false) - server_before) * 1e6 / calls,
+            (own_cpu_seconds(RUSAGE_SELF) - clients_before) * 1e6 / calls};
 }
 
 double pgbench_insert_rate(const flx_test::TestDb& database) {
@@ -322,6 +468,8 @@ double pgbench_insert_rate(const flx_test::TestDb& database) {
 int main(int argc, char** argv) {
     const int calls = argc > 1 ? std::atoi(argv[1]) : 2000;
     const int cpu = argc > 2 ? std::atoi(argv[2]) : 2;
+    const std::string part = argc > 3 ? argv[3] : "";
+    const bool reads = part != "writes", writes = part != "reads";
     const std::string password = random_password();
     services::Session().OperatorCode = "bench";
     services::Session().OperatorPassword = password;
@@ -334,22 +482,38 @@ int main(int argc, char** argv) {
         const std::string label = flx_test::backend_name(backend);
         flx_test::TestDb database(backend);
         seed(database.conn(), password);
-        pin_to(cpu);
-        latency_figures(label, database, calls);
-        std::printf("GetClienteCliente, the month's clients into a table, on %s\n", label.c_str());
-        const double small = month_load(label, 1000);
-        month_load(label, 10000);
-        const double large = month_load(label, 100000);
-        std::printf("  100 times the clients in %.0f times the time\n\n", large / small);
-        pin_to(-1);
-        if (backend != db::Backend::PostgreSQL) continue;
+        if (reads) {
+            pin_to(cpu);
+            latency_figures(label, database, calls);
+            tls_cost(label, database, calls);
+            std::printf("GetClienteCliente, the month's clients into a table, on %s\n", label.c_str());
+            const double small = month_load(label, 1000);
+            month_load(label, 10000);
+            const double large = month_load(label, 100000);
+            std::printf("  100 times the clients in %.0f times the time\n\n", large / small);
+            pin_to(-1);
+        }
+        if (!writes || backend != db::Backend::PostgreSQL) continue;
         std::printf("Single-entry SetClienteData, %d concurrent clients, %d s each, PostgreSQL\n",
                     concurrent_clients, rate_seconds);
-        const double server_rate = server_insert_rate(database);
+        // Where the CPU goes, per call: the database's own, and that of what drives it.
+        const int pg_port = database_port(database.url());
+        const double pg_start = postgres_cpu_seconds(pg_port);
+        const InsertRun server = server_insert_rate(database);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // its sessions' ends reaped
+        const double pg_middle = postgres_cpu_seconds(pg_port), pgbench_before = own_cpu_seconds(RUSAGE_CHILDREN);
         const double pgbench_rate = pgbench_insert_rate(database);
-        std::printf("  %-34s %10.0f per second\n", "through flx-appserver", server_rate);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const double pg_end = postgres_cpu_seconds(pg_port);
+        const double pgbench_calls = std::max(1.0, pgbench_rate * rate_seconds);
+        std::printf("  %-34s %10.0f per second\n", "through flx-appserver", server.per_second);
         std::printf("  %-34s %10.0f per second\n", "pgbench, same insert (baseline)", pgbench_rate);
-        if (pgbench_rate > 0) std::printf("  ratio flx-appserver / pgbench: %.2f\n", server_rate / pgbench_rate);
+        if (pgbench_rate > 0) std::printf("  ratio flx-appserver / pgbench: %.2f\n", server.per_second / pgbench_rate);
+        std::printf("  CPU per call: PostgreSQL %.0f us through flx-appserver, %.0f us under pgbench;\n"
+                    "  flx-appserver %.0f us, its %d workstations %.0f us; pgbench itself %.0f us\n",
+                    (pg_middle - pg_start) * 1e6 / (server.per_second * rate_seconds),
+                    (pg_end - pg_middle) * 1e6 / pgbench_calls, server.server_cpu_us, concurrent_clients,
+                    server.clients_cpu_us, (own_cpu_seconds(RUSAGE_CHILDREN) - pgbench_before) * 1e6 / pgbench_calls);
     }
     return 0;
 }

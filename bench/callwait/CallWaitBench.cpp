@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     flx_test::ServerProcess server(db.url());
     services::Session().OperatorCode = "bench";
     services::Session().OperatorPassword = password;
+    services::Session().WebSecurity = {"", true};  // its own server on loopback
     services::TNetConnection conn;
     conn.Port = server.port();
     const auto call = [&] {

@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     std::ifstream password_file(env("FLX_CLUSTER_PASSWORD_FILE"));
     std::getline(password_file, services::Session().OperatorPassword);
     services::Session().OperatorCode = env("FLX_CLUSTER_OPERATOR");
+    services::Session().WebSecurity = {env("FLX_CLUSTER_CA"), false};
 
     std::atomic<long long> calls{0}, errors{0};
     const auto end = Clock::now() + std::chrono::seconds(seconds);

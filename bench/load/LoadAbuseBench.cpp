@@ -319,6 +319,7 @@ void run_backend(db::Backend backend) {
     {
         flx_process::AppServerProcess server(server_program);
         const int port = server.start(database.url());
+        print_row("1 client, quiet: the cost of one call", crowd(port, 1, false, phase_seconds));
         const Figures quiet = crowd(port, 16, false, phase_seconds);
         print_row("16 honest clients, quiet (baseline)", quiet);
         const Figures busy = hostile_crowd(port, phase_seconds);

@@ -94,6 +94,7 @@ void run(db::Backend backend, int runs) {
     flx_test::ServerProcess server(database.url());
     services::Session().OperatorCode = "bench";
     services::Session().OperatorPassword = password;
+    services::Session().WebSecurity = {"", true};  // its own server on loopback
     services::dtmDBGeral().Connect(database.url());
     services::TNetConnection net;
     net.Port = server.port();

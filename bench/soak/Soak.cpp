@@ -5,10 +5,12 @@
 // it knows what every stored row must be; at the end the database is compared with what the
 // clients expect. The server's resident memory is sampled after a warm-up, at the middle and at
 // the end. Exits non-zero on any unexpected answer, a stored row not as expected, or a memory
-// figure more than 10 % above the one after warm-up.
-//   bench_soak [--minutes M] [--backend sqlite|postgresql]   (PostgreSQL: FLX_TEST_PG_URL)
+// figure more than 10 % above the one after warm-up. With --tls the server has a certificate of a
+// throw-away authority and every client speaks TLS to it, verifying it.
+//   bench_soak [--minutes M] [--backend sqlite|postgresql] [--tls]   (PostgreSQL: FLX_TEST_PG_URL)
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -21,12 +23,14 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <openssl/ssl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include "db/Operators.h"
 #include "tests/appserver/RawHttp.h"
+#include "tests/support/TestCertificates.h"
 #include "tests/support/TestDb.h"
 #include "tools/process/AppServerProcess.h"
 
@@ -65,8 +69,22 @@ void Seed(db::Connection& conn) {
     for (int c = 0; c < kClients; ++c) db::grant(conn, "soak", Company(c));
 }
 
-// One request written from a given loopback address; the reply's status, or -1.
-int PostFrom(const char* address, int port, const std::string& request) {
+// The request over TLS on a connected socket (the intruder verifies nothing: it only guesses);
+// the start of the reply in `head`.
+bool ExchangeOverTls(int fd, const std::string& request, char* head, int size) {
+    static SSL_CTX* const context = SSL_CTX_new(TLS_client_method());
+    SSL* ssl = SSL_new(context);
+    SSL_set_fd(ssl, fd);
+    const bool ok = SSL_connect(ssl) == 1 &&
+                    SSL_write(ssl, request.data(), static_cast<int>(request.size())) == static_cast<int>(request.size()) &&
+                    SSL_read(ssl, head, size) > 12;
+    SSL_free(ssl);
+    return ok;
+}
+
+// One request written from a given loopback address, over TLS when asked; the reply's status, or
+// -1.
+int PostFrom(const char* address, int port, const std::string& request, bool tls) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0) return -1;
     sockaddr_in from{}, to{};
@@ -76,10 +94,13 @@ int PostFrom(const char* address, int port, const std::string& request) {
     to.sin_port = htons(static_cast<std::uint16_t>(port));
     int status = -1;
     if (bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0 &&
-        connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0 &&
-        send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+        connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
         char head[64] = {};
-        if (recv(fd, head, sizeof head - 1, 0) > 12 && std::sscanf(head, "HTTP/1.1 %d", &status) != 1) status = -1;
+        const bool answered = tls ? ExchangeOverTls(fd, request, head, sizeof head - 1)
+                                  : send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
+                                            static_cast<ssize_t>(request.size()) &&
+                                        recv(fd, head, sizeof head - 1, 0) > 12;
+        if (answered && std::sscanf(head, "HTTP/1.1 %d", &status) != 1) status = -1;
     }
     close(fd);
     return status;
@@ -113,12 +134,14 @@ struct Tally {
 // One workstation: its own connection, company and idea of what is stored there.
 class SoakClient {
 public:
-    SoakClient(int index, int port, Tally& tally)
-        : company_(Company(index)), http_("127.0.0.1", port), tally_(tally), random_(1000 + index) {
-        http_.set_keep_alive(true);
-        http_.set_tcp_nodelay(true);
-        http_.set_read_timeout(30, 0);
-        http_.set_basic_auth("soak", kPassword);
+    // `authority`: the certificate to verify the server's against, over TLS; empty: plain HTTP.
+    SoakClient(int index, int port, const std::string& authority, Tally& tally)
+        : company_(Company(index)), http_(MakeHttp(port, authority)), tls_(!authority.empty()),
+          tally_(tally), random_(1000 + index) {
+        http_->set_keep_alive(true);
+        http_->set_tcp_nodelay(true);
+        http_->set_read_timeout(30, 0);
+        http_->set_basic_auth("soak", kPassword);
     }
 
     void RunUntil(Clock::time_point end, int port) {
@@ -152,7 +175,7 @@ private:
     int Call(const std::string& method, json params, json* result = nullptr) {
         const json request = {{"jsonrpc", "2.0"}, {"id", ++id_}, {"method", method}, {"params", std::move(params)}};
         ++tally_.calls;
-        const auto res = http_.Post(kPath, request.dump(), "application/json");
+        const auto res = http_->Post(kPath, request.dump(), "application/json");
         if (!res) return -1;
         const json reply = json::parse(res->body, nullptr, false);
         if (!reply.is_object()) return -1;
@@ -296,15 +319,24 @@ private:
     void WrongPassword(int port) {
         const json request = {{"jsonrpc", "2.0"}, {"id", 1}, {"method", "GetDataData"}, {"params", {company_, kJune1, kJune30}}};
         ++tally_.calls;
-        const int status = PostFrom("127.0.0.2", port, flx_test::rpc_post(request.dump(), flx_test::basic_auth_line("intruso", "senha-errada")));
+        const int status = PostFrom("127.0.0.2", port, flx_test::rpc_post(request.dump(), flx_test::basic_auth_line("intruso", "senha-errada")), tls_);
         // Refused, and after a few in a row the guesser is made to wait (429).
         tally_.Count(status == 429 ? "wrong password, throttled" : "wrong password");
         if (status != 401 && status != 429)
             tally_.Problem(company_ + " wrong password: HTTP " + std::to_string(status));
     }
 
+    static std::unique_ptr<httplib::ClientImpl> MakeHttp(int port, const std::string& authority) {
+        if (authority.empty()) return std::make_unique<httplib::ClientImpl>("127.0.0.1", port);
+        auto tls = std::make_unique<httplib::SSLClient>("127.0.0.1", port);
+        tls->set_ca_cert_path(authority);
+        tls->enable_server_certificate_verification(true);
+        return tls;
+    }
+
     std::string company_;
-    httplib::Client http_;
+    std::unique_ptr<httplib::ClientImpl> http_;
+    bool tls_;
     Tally& tally_;
     std::mt19937 random_;
     std::map<Key, long> stored_;  // cents
@@ -330,19 +362,31 @@ std::vector<std::string> StoredRows(db::Connection& conn) {
 int main(int argc, char** argv) {
     double minutes = 10;
     db::Backend backend = db::Backend::SQLite;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string option = argv[i], value = argv[i + 1];
-        if (option == "--minutes") minutes = std::stod(value);
-        else if (option == "--backend" && value == "postgresql") backend = db::Backend::PostgreSQL;
+    bool tls = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i], value = i + 1 < argc ? argv[i + 1] : "";
+        if (option == "--tls") tls = true;
+        else if (option == "--minutes") minutes = std::stod(value), ++i;
+        else if (option == "--backend" && value == "postgresql") backend = db::Backend::PostgreSQL, ++i;
     }
     flx_test::TestDb database(backend);
     Seed(database.conn());
+    const std::string folder = "/tmp/flx-soak-tls-" + std::to_string(getpid());
+    std::unique_ptr<flx_test::TestAuthority> authority;
+    std::vector<std::string> server_options;
+    if (tls) {
+        std::filesystem::create_directories(folder);
+        authority = std::make_unique<flx_test::TestAuthority>(folder, "soak authority");
+        const auto certificate = authority->issue("server", {"127.0.0.1"});
+        server_options = {"--tls-cert", certificate.certificate, "--tls-key", certificate.key};
+    }
     flx_process::AppServerProcess server(FLX_APPSERVER);
-    const int port = server.start(database.url());
+    const int port = server.start(database.url(), 0, server_options);
 
     Tally tally;
     std::vector<std::unique_ptr<SoakClient>> clients;
-    for (int c = 0; c < kClients; ++c) clients.push_back(std::make_unique<SoakClient>(c, port, tally));
+    for (int c = 0; c < kClients; ++c)
+        clients.push_back(std::make_unique<SoakClient>(c, port, authority ? authority->own().certificate : "", tally));
     const auto run = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(minutes * 60));
     const auto start = Clock::now(), end = start + run;
     std::vector<std::thread> threads;
@@ -363,10 +407,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> stored = StoredRows(database.conn());
     std::sort(stored.begin(), stored.end());
     server.stop();
+    std::filesystem::remove_all(folder);
 
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    std::printf("%s, %d clients, %.0f s: %ld calls (%.0f/s), %ld unexpected\n", flx_test::backend_name(backend).c_str(),
-                kClients, seconds, tally.calls.load(), tally.calls.load() / seconds, tally.unexpected.load());
+    std::printf("%s%s, %d clients, %.0f s: %ld calls (%.0f/s), %ld unexpected\n", flx_test::backend_name(backend).c_str(),
+                tls ? " over TLS" : "", kClients, seconds, tally.calls.load(), tally.calls.load() / seconds, tally.unexpected.load());
     for (const auto& [kind, count] : tally.byKind) std::printf("  %-20s %ld\n", kind.c_str(), count);
     for (const std::string& problem : tally.firstProblems) std::printf("  problem: %s\n", problem.c_str());
     std::printf("server RSS KiB: after warm-up %ld, middle %ld, end %ld\n", warm, middle, last);

@@ -57,7 +57,7 @@ TNetConnection::LoginAgain& login_again() {
 
 // The session's credentials, as they stand now: a new login takes effect at the next exchange
 // of every connection.
-void put_credentials(httplib::Client& client) {
+void put_credentials(httplib::ClientImpl& client) {
     const auto& session = Session();
     if (!session.OperatorCode.empty())
         client.set_basic_auth(session.OperatorCode, session.OperatorPassword);
@@ -97,8 +97,8 @@ void TNetConnection::Fail(const std::string& message) {
     vcl::Dialogs().ShowError(message);
 }
 
-std::unique_ptr<httplib::Client> TNetConnection::MakeClient() const {
-    auto client = std::make_unique<httplib::Client>(Host, Port);
+std::unique_ptr<httplib::ClientImpl> TNetConnection::MakeClient() const {
+    auto client = MakeServerClient(Host, Port, Session().WebSecurity);
     client->set_keep_alive(true);
     client->set_tcp_nodelay(true);
     client->set_connection_timeout(ConnectTimeout, 0);
@@ -110,16 +110,26 @@ std::unique_ptr<httplib::Client> TNetConnection::MakeClient() const {
 void TNetConnection::Open() {
     if (connected_) return;
     if (BeforeConnect) BeforeConnect(*this);
-    const std::string where = Host + ":" + std::to_string(Port);
+    const std::string where = Where();
+    const auto& security = Session().WebSecurity;
+    if (security.Plain) WarnPlain(where);
     auto client = MakeClient();
     const auto res = WaitForResult([&] { return client->Options(Path().c_str()); });
-    if (!res)
-        return Fail("Não foi possível conectar ao servidor de aplicação em " + where + ".");
+    if (!res) {
+        const auto tls = DescribeTlsFailure(*client, static_cast<int>(res.error()), where, security);
+        return Fail(!tls.empty() ? tls : "Não foi possível conectar ao servidor de aplicação em " + where + ".");
+    }
     if (res->status == 404)
         return Fail("O servidor de aplicação em " + where + " não oferece o objeto " +
                     ServerName + ".");
-    if (res->status >= 300)
-        return Fail("O servidor de aplicação em " + where + " recusou a conexão.");
+    if (res->status >= 300) {
+        // The server's own reason, when it gave one (a TLS server asked in plain HTTP says so).
+        const auto body = nlohmann::json::parse(res->body, nullptr, false);
+        const bool said = is_rpc_reply(body) && body.contains("error") && body["error"].is_object() &&
+                          body["error"].value("message", nlohmann::json()).is_string();
+        return Fail("O servidor de aplicação em " + where + " recusou a conexão" +
+                    (said ? ": " + body["error"]["message"].get<std::string>() : std::string(".")));
+    }
     client_ = std::move(client);
     connected_ = true;
 }
@@ -191,8 +201,10 @@ std::string TNetConnection::CallText(const std::string& method, const nlohmann::
 
 std::string TNetConnection::ReplyText(const nlohmann::json& id, httplib::Result& res) {
     if (!res) {
+        const auto tls = DescribeTlsFailure(*client_, static_cast<int>(res.error()), Where(),
+                                            Session().WebSecurity);
         Close();
-        return failure_reply(id, unreachable).dump();
+        return failure_reply(id, tls.empty() ? unreachable : tls).dump();
     }
     if (res->status == 200) return std::move(res->body);
     const auto body = nlohmann::json::parse(res->body, nullptr, false);

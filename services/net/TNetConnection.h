@@ -1,7 +1,8 @@
 // The connection to an object of the application server: host, port and object name, connected
 // or not, calls by method name with positional arguments. One HTTP connection is kept open
 // (keep-alive, TCP_NODELAY) and the session's operator credentials, as they stand at the call,
-// go with every call.
+// go with every call. The connection is TLS, the server's certificate verified, as the session's
+// WebSecurity says; plain HTTP only when that asks for it.
 #pragma once
 #include <functional>
 #include <memory>
@@ -10,7 +11,7 @@
 #include <vector>
 #include <nlohmann/json.hpp>
 
-namespace httplib { class Client; class Result; }
+namespace httplib { class ClientImpl; class Result; }
 
 namespace services {
 
@@ -85,12 +86,13 @@ public:
 private:
     std::string Path() const { return "/rpc/" + ServerName; }
     static nlohmann::json Params(const std::vector<TNetArg>& args);
+    std::string Where() const { return Host + ":" + std::to_string(Port); }
     void Fail(const std::string& message);
-    std::unique_ptr<httplib::Client> MakeClient() const;
+    std::unique_ptr<httplib::ClientImpl> MakeClient() const;
     bool AskLoginAgain();
     std::string ReplyText(const nlohmann::json& id, httplib::Result& res);
 
-    std::unique_ptr<httplib::Client> client_;
+    std::unique_ptr<httplib::ClientImpl> client_;
     bool connected_ = false;
     long long next_id_ = 1;
     int resent_calls_ = 0;

@@ -2,6 +2,7 @@
 #include "tests/appserver/AppServerFixture.h"
 #include <httplib.h>
 #include "db/Operators.h"
+#include "services/Session.h"
 #include "tests/support/Seed.h"
 
 namespace flx_test {
@@ -62,6 +63,8 @@ void AppServerTest::SetUp() {
     if (IsSkipped()) return;
     seed_fixture(conn());
     server_ = std::make_unique<ServerProcess>(database().url());
+    // The test servers listen on loopback in plain HTTP; the TLS tests say otherwise.
+    services::Session().WebSecurity = {"", true};
 }
 
 void AppServerTest::TearDown() {

@@ -21,7 +21,8 @@ protected:
         const std::string file = ::testing::TempDir() + "import-" + std::to_string(::getpid()) + ".csv";
         std::ofstream(file, std::ios::binary) << csv;
         std::vector<std::string> argv = {FLX_IMPORT_TOOL, "--db", database().url(), "--server",
-                                         "127.0.0.1:" + std::to_string(port()), "--operator", user};
+                                         "127.0.0.1:" + std::to_string(port()), "--server-plain",
+                                         "--operator", user};
         argv.insert(argv.end(), extra.begin(), extra.end());
         argv.push_back(file);
         ProcessResult r = run_process(argv, password + "\n");

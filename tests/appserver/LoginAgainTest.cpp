@@ -132,6 +132,22 @@ TEST_P(LoginAgain, ANewLoginThatStillFailsIsSentOnceAndNotAskedAgain) {
     EXPECT_EQ(asked_, 1);
 }
 
+// One login is asked at a time: a call made while it is asked (a timer's) fails at once.
+TEST_P(LoginAgain, ACallMadeWhileTheLoginIsAskedIsNotAskedAgain) {
+    change_password();
+    json inner;
+    answer_with([&] {
+        TNetConnection other;
+        other.Host = net_.Host;
+        other.Port = net_.Port;
+        inner = month_count(other);
+        return false;
+    });
+    EXPECT_TRUE(TNetConnection::RefusedCredentials(month_count(net_)));
+    EXPECT_TRUE(TNetConnection::RefusedCredentials(inner)) << inner.dump();
+    EXPECT_EQ(asked_, 1);
+}
+
 // Slowed down after wrong passwords (429) is no refusal of the credentials: nothing is asked,
 // and the user sees the wait.
 TEST_P(LoginAgain, AThrottledAnswerIsNoRefusal) {
@@ -164,6 +180,7 @@ TEST(LoginAgainInFront, ABare401IsARefusedCredential) {
     const int port = front.bind_to_any_port("127.0.0.1");
     std::thread serving([&] { front.listen_after_bind(); });
     while (!front.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Session().WebSecurity = {"", true};  // the stand-in speaks plain HTTP on loopback
     TNetConnection net;
     net.Port = port;
     int asked = 0;

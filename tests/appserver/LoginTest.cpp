@@ -116,6 +116,34 @@ TEST_P(Login, AChangedPasswordOrARemovedOperatorTakesEffectAtTheNextCall) {
     EXPECT_EQ(month_count("rui", rui_password).status, 401);
 }
 
+TEST_P(Login, ACallThatConfirmsTheCredentialInItsOwnStatementsRefusesAChangedPasswordToo) {
+    json set = json::object();
+    set["fields"] = cliente_data_fields();
+    set["changes"] = std::vector<json>{{{"op", "insert"}, {"new", entry_row("01", "C002", ole::jun06, 10)}}};
+    const std::pair<const char*, json> calls[] = {
+        {"GetClienteData", {"01", "C001", ole::jun30, ole::jun01}},
+        {"GetClienteData", {"01", "C002", ole::jun30, ole::jun01}},  // no rows
+        {"GetDataCliente", {"01", ole::jun05}},
+        {"SetClienteData", json::array({set})},
+        {"SetClienteData", json::array({"no change set"})},
+    };
+    std::string password = ana_password;
+    int changes = 0;
+    for (const auto& [method, params] : calls) {
+        SCOPED_TRACE(std::string(method) + " " + params.dump());
+        ASSERT_EQ(call("GetDataMes", {"C001", "01", ole::jun05}, "ana", password).status, 200);  // remembered
+        const std::string old_password = password;
+        password = "ana-N0va#senha" + std::to_string(++changes);
+        conn().execute("UPDATE OPERADOR SET DSSENHAHASH = :H WHERE CDOPERADOR = 'ana'",
+                       {{"H", db::hash_password(password)}});
+        const auto entries = all_entries(conn());
+        EXPECT_EQ(call(method, params, "ana", old_password).status, 401);
+        EXPECT_EQ(all_entries(conn()), entries);
+        EXPECT_EQ(call(method, params, "ana", password).status, 200);
+    }
+    EXPECT_EQ(all_entries(conn()).size(), 7u);  // the insert, made with the new password
+}
+
 FLX_INSTANTIATE_BACKENDS(Login);
 
 }  // namespace

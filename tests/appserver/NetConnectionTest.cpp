@@ -24,6 +24,7 @@ protected:
         Session().OperatorPassword = ana_password;
         Session().WebURL = "127.0.0.1";
         Session().WebPort = server_->port();
+        Session().WebSecurity = {"", true};  // the test server on loopback
         net_.BeforeConnect = [this](TNetConnection& c) {
             ++connects_;
             c.Host = Session().WebURL;

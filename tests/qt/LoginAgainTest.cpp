@@ -3,6 +3,7 @@
 // same operator, typed into with real key events; a right password lets the call through, a wrong
 // one is said in the dialog, cancelling fails the call with the message the user always saw.
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QTimer>
 #include <QWindow>
@@ -48,6 +49,10 @@ private:
         const QCursor* cursor = QApplication::overrideCursor();
         seen_.push_back({code->text(), dialog->findChild<QLabel*>("message")->text(), password->objectName(),
                          code->isReadOnly(), cursor && cursor->shape() == Qt::WaitCursor});
+        if (seen_.size() == 1) {
+            QDir().mkpath(FLX_ARTIFACT_DIR);
+            dialog->grab().save(QString(FLX_ARTIFACT_DIR) + "/login-again.png", "PNG");
+        }
         QWindow* window = dialog->windowHandle();
         for (const QChar ch : steps_[next_++]) {
             const Qt::Key key = ch == '\n' ? Qt::Key_Return : ch == '\x1b' ? Qt::Key_Escape : Qt::Key_unknown;

@@ -30,6 +30,13 @@ TEST(HostCommandLine, OverridesTheSavedSettingsForOneRun) {
     EXPECT_TRUE(all.passwordFromStdin);
     EXPECT_TRUE(all.openForecast);
     EXPECT_EQ(all.screenshot, "/tmp/x.png");
+    // TLS unless plain HTTP is asked for; the authority's file overrides the saved one.
+    EXPECT_FALSE(all.settings.serverPlain);
+    saved.serverCA = "/etc/flx/ca.pem";
+    const host::StartOptions tls = ParseCommandLine({"--server-ca", "/tmp/outra-ca.pem"}, saved);
+    EXPECT_EQ(tls.settings.serverCA, "/tmp/outra-ca.pem");
+    EXPECT_FALSE(tls.settings.serverPlain);
+    EXPECT_TRUE(ParseCommandLine({"--server-plain"}, saved).settings.serverPlain);
 }
 
 TEST(HostCommandLine, RefusesWhatItCannotUse) {

@@ -88,6 +88,7 @@ void SuiteTest::StartSuite() {
     host::Settings settings;
     settings.databaseUrl = db_->url();
     settings.serverPort = server_->port();
+    settings.serverPlain = true;  // a test server on loopback
     suite_->Configure(settings);
     if (!host::LogIn(Fixture::kOperator, Fixture::kPassword))
         throw std::runtime_error("the test operator's login was refused");

@@ -43,6 +43,7 @@ void ScreenTest::SetUp() {
     session.OperatorPassword = "ana-S3nha!longa";
     session.WebURL = "127.0.0.1";
     session.WebPort = relay_->port();
+    session.WebSecurity.Plain = true;  // the relay on loopback
     services::dtmDBGeral().Connect(db_->url());
 
     mainWindow_ = std::make_unique<vcl::Form>();

@@ -61,4 +61,20 @@ TEST(Packet, MalformedPacketsAreRefusedWithTheReason) {
     }
 }
 
+// Numbers of every size come back as they went: whole ones beyond the integers a double holds
+// exactly, the largest and the smallest.
+TEST(Packet, NumbersOfAnySizeSurviveTheTrip) {
+    const double numbers[] = {35222222222222822220.0, -35222222222222822220.0, 9007199254740993.0, 18446744073709551616.0,
+                              1.7976931348623157e308, 5e-324, -0.0, 0.1};
+    for (const double number : numbers) {
+        const vcl::DataPacket packet{{{"P", FieldType::String, 2}, {"R", FieldType::Float, 0}}, {{"", number}}};
+        const std::string text = vcl::PacketText(packet);
+        try {
+            EXPECT_EQ(vcl::ParseDataPacket(text).Packet(), packet) << text;
+        } catch (const vcl::EDatabaseError& e) {
+            ADD_FAILURE() << text << " -> " << e.what();
+        }
+    }
+}
+
 }  // namespace

@@ -95,6 +95,7 @@ Stage::Stage(StageOptions options)
     session.Logout();
     session.WebURL = where.first;
     session.WebPort = where.second;
+    session.WebSecurity = options_.server.empty() ? services::ServerSecurity{"", true} : options_.security;
     session.DatabaseURL = url;
     session.ReportFolder = options_.reports;
     services::dtmDBGeral().Connect(url);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "db/Database.h"
+#include "services/net/ServerSecurity.h"
 #include "tools/scenario/AppServer.h"
 #include "tools/scenario/CallLog.h"
 #include "tools/scenario/ReportRecorder.h"
@@ -30,6 +31,9 @@ struct StageOptions {
     // here on the database). Runs of several workstations share them.
     std::string database;
     std::string server;
+    // How that running server is reached; a server started here is reached on loopback in plain
+    // HTTP.
+    services::ServerSecurity security;
     std::string turns;      // the folder of the turn marks (Turns.h)
     // Where the report definitions are: the project's reports/ by default.
     std::string reports = FLX_REPORTS_DIR;

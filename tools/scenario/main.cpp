@@ -1,6 +1,7 @@
 // flx-scenario: runs scenario files against the real screens on the headless platform, each file
 // with a temporary suite database and an flx-appserver of its own.
-//   flx-scenario [--appserver PATH] [--module PATH] [--db URL [--server HOST:PORT]] [--turns DIR] FILE...
+//   flx-scenario [--appserver PATH] [--module PATH] [--db URL [--server HOST:PORT
+//                [--server-ca FILE | --server-plain]]] [--turns DIR] FILE...
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,12 +15,15 @@ namespace {
 
 const char* const usage =
     "usage: flx-scenario [--appserver PATH] [--module PATH] [--db URL [--server HOST:PORT]]\n"
-    "                    [--turns DIR] FILE...\n"
+    "                    [--server-ca FILE | --server-plain] [--turns DIR] FILE...\n"
     "  FILE...            scenario files to run, each on a fresh database and server of its own\n"
     "  --appserver PATH   the flx-appserver to start (default: the one beside this program)\n"
     "  --module PATH      the forecast module to load (default: ../lib/libpkg_FLX00900.so)\n"
     "  --db URL           run on this database, whose schema is in place, instead of a fresh one\n"
     "  --server HOST:PORT use this running server of that database instead of starting one\n"
+    "  --server-ca FILE   the authority (PEM) of that server's certificate (default: the system's)\n"
+    "  --server-plain     reach that server in plain HTTP instead of TLS (a server started here\n"
+    "                     is reached on loopback in plain HTTP)\n"
     "  --turns DIR        the folder where the signal and wait lines of runs meet\n"
     "  --help, -h, help   this text\n"
     "Exit status 0 when every check passed, 1 when one failed, 2 for a wrong command line.\n";
@@ -47,6 +51,11 @@ int main(int argc, char** argv) {
             std::cout << usage;
             return 0;
         }
+        if (services::TakeSecurityOption(arg, [&] {
+                if (++i >= argc) Usage("missing value after " + arg);
+                return std::string(argv[i]);
+            }, options.security))
+            continue;
         if (arg == "--appserver" || arg == "--module" || arg == "--db" || arg == "--server" ||
             arg == "--turns") {
             if (++i >= argc) Usage("missing value after " + arg);

@@ -1,12 +1,17 @@
 // Several workstations call through the balancer of scripts/cluster while one server is killed
 // in the middle: no workstation sees an error (a call that broke off is sent once more), every
-// change set is wholly stored as its sender was told, and none is applied twice.
-// Run by tests/cluster/run-losing-a-server, which starts the cluster around it.
+// change set is wholly stored as its sender was told, and none is applied twice. And while a
+// server joins the running cluster and another leaves it: no error, and the new one takes calls.
+// The workstations reach the balancer over TLS, verifying it against the cluster's authority.
+// Run by tests/cluster/run-in-cluster, which starts a cluster around each test.
 #include <gtest/gtest.h>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <thread>
 #include "appserver/OleDate.h"
 #include "db/Database.h"
@@ -78,28 +83,42 @@ long long count(db::Connection& conn, const std::string& sql, const db::Params& 
     return static_cast<long long>(std::get<double>(conn.query(sql, params).rows.at(0).at(0)));
 }
 
-TEST(LosingAServer, EveryChangeSetIsStoredOnceAsItsSenderWasTold) {
-    const auto headless = vcl::InstallHeadless();
-    const std::string balancer = env("FLX_CLUSTER_SERVER");
-    const auto colon = balancer.rfind(':');
+// The session as the cluster's operator, reaching the balancer over TLS; the workstations, each
+// with a client of its own.
+std::vector<Workstation> log_in_workstations(db::Connection& admin) {
     std::ifstream password_file(env("FLX_CLUSTER_PASSWORD_FILE"));
     std::getline(password_file, services::Session().OperatorPassword);
     services::Session().OperatorCode = env("FLX_CLUSTER_OPERATOR");
-    auto admin = db::connect(env("FLX_CLUSTER_ADMIN_URL"));
-
+    services::Session().WebSecurity = {env("FLX_CLUSTER_CA"), false};
     std::vector<Workstation> stations(workstations);
-    const auto clients = admin->query("SELECT CDCLIENTE FROM CLIENTE ORDER BY CDCLIENTE").rows;
-    ASSERT_GE(clients.size(), stations.size());
+    const auto clients = admin.query("SELECT CDCLIENTE FROM CLIENTE ORDER BY CDCLIENTE").rows;
+    if (clients.size() < stations.size()) throw std::runtime_error("too few clients in the demo data");
     for (std::size_t i = 0; i < stations.size(); ++i) stations[i].client = std::get<std::string>(clients[i].at(0));
+    return stations;
+}
 
-    const auto end = Clock::now() + load_time;
+std::vector<std::thread> start_load(std::vector<Workstation>& stations, Clock::time_point end) {
+    const std::string balancer = env("FLX_CLUSTER_SERVER");
+    const auto colon = balancer.rfind(':');
     std::vector<std::thread> threads;
     for (auto& w : stations)
         threads.emplace_back(run_workstation, std::ref(w), balancer.substr(0, colon),
                              std::stoi(balancer.substr(colon + 1)), end);
+    return threads;
+}
+
+// scripts/cluster with these words; its exit status.
+int cluster(const std::string& words) {
+    return std::system(("\"" + env("FLX_CLUSTER_SCRIPT") + "\" " + words).c_str());
+}
+
+TEST(LosingAServer, EveryChangeSetIsStoredOnceAsItsSenderWasTold) {
+    const auto headless = vcl::InstallHeadless();
+    auto admin = db::connect(env("FLX_CLUSTER_ADMIN_URL"));
+    auto stations = log_in_workstations(*admin);
+    auto threads = start_load(stations, Clock::now() + load_time);
     std::this_thread::sleep_for(kill_after);
-    const std::string kill = "\"" + env("FLX_CLUSTER_SCRIPT") + "\" kill 1";
-    ASSERT_EQ(std::system(kill.c_str()), 0);
+    EXPECT_EQ(cluster("kill 1"), 0);
     for (auto& t : threads) t.join();
 
     int resent = 0, sets = 0;
@@ -127,6 +146,50 @@ TEST(LosingAServer, EveryChangeSetIsStoredOnceAsItsSenderWasTold) {
               << resent << " calls sent a second time after server 1 was killed" << std::endl;
     // The kill must have met calls under way, or this run proved nothing.
     EXPECT_GE(resent, 1);
+}
+
+// How many calls HAProxy has given each server, by name, from its runtime API's statistics.
+std::map<std::string, long> calls_by_server() {
+    const std::string command = "echo 'show stat' | socat - \"UNIX-CONNECT:" + env("FLX_CLUSTER_DIR") +
+                                "/run/haproxy.sock\"";
+    std::map<std::string, long> calls;
+    FILE* out = ::popen(command.c_str(), "r");
+    if (!out) return calls;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, out)) {
+        std::vector<std::string> fields;
+        std::istringstream cells(buffer);
+        for (std::string cell; std::getline(cells, cell, ',');) fields.push_back(cell);
+        if (fields.size() > 7 && fields[0] == "appservers" && fields[1] != "BACKEND")
+            calls[fields[1]] = std::atol(fields[7].c_str());  // stot: calls so far
+    }
+    ::pclose(out);
+    return calls;
+}
+
+TEST(AddingAServer, CallsFlowWhileAServerJoinsAndAnotherLeavesAndTheNewOneTakesCalls) {
+    const auto headless = vcl::InstallHeadless();
+    auto admin = db::connect(env("FLX_CLUSTER_ADMIN_URL"));
+    auto stations = log_in_workstations(*admin);
+    const auto before = calls_by_server();
+    ASSERT_EQ(before.size(), 2u);
+    auto threads = start_load(stations, Clock::now() + load_time);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const int added = cluster("add");
+    const auto joined = calls_by_server();
+    const int removed = cluster("remove " + before.begin()->first.substr(1));
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(added, 0);
+    EXPECT_EQ(removed, 0);
+    for (const auto& w : stations) EXPECT_EQ(w.errors, std::vector<std::string>{}) << w.client;
+    std::string newcomer;
+    for (const auto& [name, count] : joined)
+        if (!before.count(name)) newcomer = name;
+    ASSERT_FALSE(newcomer.empty()) << "no server joined HAProxy";
+    const auto after = calls_by_server();
+    EXPECT_EQ(after.count(before.begin()->first), 0u) << "the server removed is still in HAProxy";
+    ASSERT_EQ(after.count(newcomer), 1u);
+    EXPECT_GT(after.at(newcomer), joined.at(newcomer)) << newcomer << " took no call";
 }
 
 }  // namespace
