@@ -111,7 +111,7 @@ void HttpSession::await_handshake() {
 
 void HttpSession::refuse_plain_client() {
     phase_ = Phase::in_call;
-    ++ctx_.calls_under_way;
+    ctx_.call_started();
     response_ = {};
     response_.result(http::status::bad_request);
     response_.version(11);

@@ -3,9 +3,10 @@
 // updates (conflicts), refused values and duplicates, a wrong password and a company not granted
 // now and then — through the server with its default settings. Each client owns one company, so
 // it knows what every stored row must be; at the end the database is compared with what the
-// clients expect. The server's resident memory is sampled after a warm-up, at the middle and at
-// the end. Exits non-zero on any unexpected answer, a stored row not as expected, or a memory
-// figure more than 10 % above the one after warm-up. With --tls the server has a certificate of a
+// clients expect. The server's resident memory is read at the end of every tenth of the run (the
+// first after a warm-up of a tenth, the middle, the end). Exits non-zero on any unexpected answer,
+// a stored row not as expected, or a memory figure at the middle or the end more than 10 % above
+// the one after warm-up. With --tls the server has a certificate of a
 // throw-away authority and every client speaks TLS to it, verifying it.
 //   bench_soak [--minutes M] [--backend sqlite|postgresql] [--tls]   (PostgreSQL: FLX_TEST_PG_URL)
 #include <atomic>
@@ -111,6 +112,19 @@ long ResidentKiB(pid_t pid) {
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
     return -1;
+}
+
+// The server's resident memory between its password checks: the lowest of ten readings over two
+// seconds. A check (Argon2id at its interactive limits) holds 64 MiB for a fraction of a second
+// and gives it back at once; a single reading that met one would show that, not any growth.
+long SettledResidentKiB(pid_t pid) {
+    long lowest = -1;
+    for (int reading = 0; reading < 10; ++reading) {
+        const long now = ResidentKiB(pid);
+        if (now >= 0 && (lowest < 0 || now < lowest)) lowest = now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return lowest;
 }
 
 struct Tally {
@@ -392,13 +406,16 @@ int main(int argc, char** argv) {
     std::vector<std::thread> threads;
     for (auto& client : clients) threads.emplace_back([&, c = client.get()] { c->RunUntil(end, port); });
 
-    // Memory after a warm-up of a tenth of the run, at the middle and at the end.
-    std::this_thread::sleep_until(start + run / 10);
-    const long warm = ResidentKiB(server.pid());
-    std::this_thread::sleep_until(start + run / 2);
-    const long middle = ResidentKiB(server.pid());
+    // Memory at the end of every tenth of the run: the first after the warm-up, the fifth at the
+    // middle, the last once the clients are done.
+    std::vector<long> memory;
+    for (int tenth = 1; tenth < 10; ++tenth) {
+        std::this_thread::sleep_until(start + run * tenth / 10);
+        memory.push_back(SettledResidentKiB(server.pid()));
+    }
     for (auto& thread : threads) thread.join();
-    const long last = ResidentKiB(server.pid());
+    memory.push_back(SettledResidentKiB(server.pid()));
+    const long warm = memory.front(), middle = memory[4], last = memory.back();
 
     std::vector<std::string> expected;
     for (const auto& client : clients)
@@ -415,6 +432,9 @@ int main(int argc, char** argv) {
     for (const auto& [kind, count] : tally.byKind) std::printf("  %-20s %ld\n", kind.c_str(), count);
     for (const std::string& problem : tally.firstProblems) std::printf("  problem: %s\n", problem.c_str());
     std::printf("server RSS KiB: after warm-up %ld, middle %ld, end %ld\n", warm, middle, last);
+    std::printf("server RSS KiB at each tenth of the run:");
+    for (const long kib : memory) std::printf(" %ld", kib);
+    std::printf("\n");
     std::printf("stored rows: %zu, as the clients expect: %s\n", stored.size(), stored == expected ? "yes" : "NO");
     const bool memoryHeld = middle <= warm * 1.1 && last <= warm * 1.1;
     if (!memoryHeld) std::printf("memory grew more than 10 %% after warm-up\n");
