@@ -6,41 +6,31 @@
 
 namespace appserver {
 
-namespace {
-
-std::string checked_code(const std::string* text, int size, const std::string& what) {
-    if (!text) invalid_params(what + " deve ser um texto.");
+std::string read_code(const std::string_view* text, int size, std::string_view what) {
+    if (!text) invalid_params(std::string(what) + " deve ser um texto.");
     if (wire::utf8_length(*text) > static_cast<std::size_t>(size))
-        invalid_params(what + " tem mais de " + std::to_string(size) + " caracteres.");
+        invalid_params(std::string(what) + " tem mais de " + std::to_string(size) + " caracteres.");
     for (unsigned char c : *text)
-        if (c < 0x20 || c == 0x7F) invalid_params(what + " contém caracteres inválidos.");
-    return *text;
+        if (c < 0x20 || c == 0x7F) invalid_params(std::string(what) + " contém caracteres inválidos.");
+    return std::string(*text);
 }
 
-db::Date checked_ole_date(const double* number, const std::string& what) {
-    if (!number) invalid_params(what + " deve ser uma data.");
+std::string read_code(const nlohmann::json& value, int size, std::string_view what) {
+    const auto* text = value.get_ptr<const std::string*>();
+    const std::string_view view = text ? std::string_view(*text) : std::string_view();
+    return read_code(text ? &view : nullptr, size, what);
+}
+
+db::Date read_ole_date(const double* number, std::string_view what) {
+    if (!number) invalid_params(std::string(what) + " deve ser uma data.");
     auto date = date_from_ole(*number);
-    if (!date) throw RpcError(code::rule_refused, what + " não é uma data válida.");
+    if (!date) throw RpcError(code::rule_refused, std::string(what) + " não é uma data válida.");
     return *date;
 }
 
-}  // namespace
-
-std::string read_code(const nlohmann::json& value, int size, const std::string& what) {
-    return checked_code(value.get_ptr<const std::string*>(), size, what);
-}
-
-std::string read_code(const wire::Value& value, int size, const std::string& what) {
-    return checked_code(std::get_if<std::string>(&value), size, what);
-}
-
-db::Date read_ole_date(const nlohmann::json& value, const std::string& what) {
+db::Date read_ole_date(const nlohmann::json& value, std::string_view what) {
     const double number = value.is_number() ? value.get<double>() : 0;
-    return checked_ole_date(value.is_number() ? &number : nullptr, what);
-}
-
-db::Date read_ole_date(const wire::Value& value, const std::string& what) {
-    return checked_ole_date(std::get_if<double>(&value), what);
+    return read_ole_date(value.is_number() ? &number : nullptr, what);
 }
 
 Arguments::Arguments(const nlohmann::json& params, std::size_t count) : params_(params) {

@@ -3,9 +3,9 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 #include <nlohmann/json.hpp>
 #include "db/Database.h"
-#include "wire/Packet.h"
 
 namespace appserver {
 
@@ -13,13 +13,15 @@ constexpr int company_size = 2;
 constexpr int client_size = 21;
 
 // A code: text of at most `size` characters, no control characters. Throws invalid params.
-// Read from a call's argument or from a value of a change set's row.
-std::string read_code(const nlohmann::json& value, int size, const std::string& what);
-std::string read_code(const wire::Value& value, int size, const std::string& what);
+// Read from a call's argument, or from a value of a change set's row (`text` null when the
+// value is no text).
+std::string read_code(const nlohmann::json& value, int size, std::string_view what);
+std::string read_code(const std::string_view* text, int size, std::string_view what);
 // An OLE date number, its day part taken. A number that is no date in the accepted years is
-// refused as an invalid date, a rule refusal; anything but a number as invalid params.
-db::Date read_ole_date(const nlohmann::json& value, const std::string& what);
-db::Date read_ole_date(const wire::Value& value, const std::string& what);
+// refused as an invalid date, a rule refusal; anything but a number (`number` null) as invalid
+// params.
+db::Date read_ole_date(const nlohmann::json& value, std::string_view what);
+db::Date read_ole_date(const double* number, std::string_view what);
 
 class Arguments {
 public:

@@ -2,7 +2,6 @@
 #include "appserver/ChangeSet.h"
 #include <cmath>
 #include <set>
-#include <variant>
 #include "appserver/Arguments.h"
 #include "appserver/RpcError.h"
 #include "wire/Names.h"
@@ -33,52 +32,66 @@ Layout read_layout(const wire::Fields& fields) {
     return layout;
 }
 
-double read_value(const wire::Value& v) {
-    const double* d = std::get_if<double>(&v);
-    if (!d) invalid_params("O valor deve ser um número.");
-    if (std::fabs(*d) >= value_limit) invalid_params("O valor está fora do limite permitido.");
-    return wire::round_cents(*d);
+double read_value(const double* v) {
+    if (!v) invalid_params("O valor deve ser um número.");
+    if (std::fabs(*v) >= value_limit) invalid_params("O valor está fora do limite permitido.");
+    return wire::round_cents(*v);
 }
 
-EntryRow read_row(const wire::Row& row, const Layout& layout) {
-    EntryRow out;
-    auto present = [&](int at) { return at >= 0 && !std::holds_alternative<std::monostate>(row[at]); };
-    if (present(layout.company))
-        out.company = read_code(row[layout.company], company_size, "O código da empresa");
-    if (present(layout.client))
-        out.client = read_code(row[layout.client], client_size, "O código do cliente");
-    if (present(layout.date)) out.date = read_ole_date(row[layout.date], "A data");
-    if (present(layout.value)) out.value = read_value(row[layout.value]);
-    return out;
-}
+// Takes each row's values by their field's name as the shared reader hands them over, and holds
+// them to this server's rules.
+class EntryReader : public wire::ChangeSetSink {
+public:
+    void fields(const wire::Fields& fields, std::size_t changes) override {
+        layout_ = read_layout(fields);
+        read_.changes.reserve(changes);
+    }
+    void change(ChangeOp op) override {
+        read_.changes.push_back({op, {}, {}});
+        row_ = op == ChangeOp::Insert ? &read_.changes.back().new_row : &read_.changes.back().old_row;
+        at_ = 0;
+    }
+    void text(std::string_view value) override { take(&value, nullptr); }
+    void number(double value) override { take(nullptr, &value); }
+    void null() override { ++at_; }
+    void end_row() override {
+        Change& change = read_.changes.back();
+        if (change.op == ChangeOp::Update && row_ == &change.old_row) row_ = &change.new_row;
+        at_ = 0;
+    }
+    void origin(std::string_view origin) override { read_.origin = origin; }
+    EntryChanges take() && { return std::move(read_); }
 
-wire::ChangeSet read_wire_change_set(const nlohmann::json& change_set) {
+private:
+    void take(const std::string_view* text, const double* number) {
+        const int at = at_++;
+        if (at == layout_.company) row_->company = read_code(text, company_size, "O código da empresa");
+        else if (at == layout_.client) row_->client = read_code(text, client_size, "O código do cliente");
+        else if (at == layout_.date) row_->date = read_ole_date(number, "A data");
+        else if (at == layout_.value) row_->value = read_value(number);
+    }
+
+    Layout layout_;
+    EntryChanges read_;
+    EntryRow* row_ = nullptr;
+    int at_ = 0;
+};
+
+}  // namespace
+
+EntryChanges read_change_set(const nlohmann::json& change_set) {
     // Counted before anything is read, so that an oversized set costs no more than its parse.
     const auto list = change_set.is_object() ? change_set.find("changes") : change_set.end();
     if (change_set.is_object() && list != change_set.end() && list->is_array() && list->size() > max_changes)
         invalid_params("Conjunto de alterações grande demais: no máximo " +
                        std::to_string(max_changes) + " alterações por envio.");
+    EntryReader reader;
     try {
-        return wire::read_change_set(change_set);
+        wire::read_change_set(change_set, reader);
     } catch (const wire::PacketError& error) {
         invalid_params("Conjunto de alterações inválido: " + std::string(error.what()) + ".");
     }
-}
-
-}  // namespace
-
-EntryChanges read_change_set(const nlohmann::json& change_set) {
-    const wire::ChangeSet set = read_wire_change_set(change_set);
-    const Layout layout = read_layout(set.fields);
-    EntryChanges read{{}, set.origin};
-    read.changes.reserve(set.changes.size());
-    for (const wire::RowChange& c : set.changes) {
-        Change change{c.op, {}, {}};
-        if (c.op != ChangeOp::Insert) change.old_row = read_row(c.old_row, layout);
-        if (c.op != ChangeOp::Delete) change.new_row = read_row(c.new_row, layout);
-        read.changes.push_back(std::move(change));
-    }
-    return read;
+    return std::move(reader).take();
 }
 
 std::vector<std::string> companies_of(const std::vector<Change>& changes) {

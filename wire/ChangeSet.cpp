@@ -44,16 +44,16 @@ json fields_json(const Fields& fields) {
 
 // ---- reading
 
-const json& member(const json& object, const char* key, const std::string& where) {
+const json& member(const json& object, const char* key, const Where& where) {
     const auto it = object.find(key);
-    if (it == object.end()) malformed(where + " sem \"" + key + "\"");
+    if (it == object.end()) malformed(where() + " sem \"" + key + "\"");
     return *it;
 }
 
-void only_members(const json& object, std::initializer_list<const char*> keys, const std::string& where) {
+void only_members(const json& object, std::initializer_list<const char*> keys, const Where& where) {
     for (auto it = object.begin(); it != object.end(); ++it)
         if (std::none_of(keys.begin(), keys.end(), [&](const char* key) { return it.key() == key; }))
-            malformed(where + " com membro desconhecido \"" + it.key() + "\"");
+            malformed(where() + " com membro desconhecido \"" + it.key() + "\"");
 }
 
 Fields read_fields(const json& array) {
@@ -85,45 +85,86 @@ Fields read_fields(const json& array) {
     return fields;
 }
 
-Value read_value(const json& value, const std::string& where) {
+void read_value(const json& value, const FieldDef& field, const Where& where, ChangeSetSink& sink) {
     switch (value.type()) {
-        case json::value_t::null: return std::monostate{};
-        case json::value_t::string: return value.get<std::string>();
+        case json::value_t::null:
+            sink.null();
+            return;
+        case json::value_t::string:
+            check_value(field, nullptr, where);
+            sink.text(value.get_ref<const std::string&>());
+            return;
         case json::value_t::number_integer:
         case json::value_t::number_unsigned:
-        case json::value_t::number_float: return value.get<double>();
-        default: malformed(where + ": valor de tipo não aceito");
+        case json::value_t::number_float: {
+            const double number = value.get<double>();
+            check_value(field, &number, where);
+            sink.number(number);
+            return;
+        }
+        default: malformed(where() + ": valor de tipo não aceito");
     }
 }
 
-Row read_row(const json& array, const Fields& fields, const std::string& where) {
-    if (!array.is_array()) malformed(where + " não é uma lista");
-    Row row;
-    row.reserve(array.size());
-    for (const json& value : array) row.push_back(read_value(value, where));
-    check_row(fields, row, where);
-    return row;
+void read_row(const json& array, const Fields& fields, const Where& where, ChangeSetSink& sink) {
+    if (!array.is_array()) malformed(where() + " não é uma lista");
+    if (array.size() != fields.size())
+        malformed(where() + " tem " + std::to_string(array.size()) + " valores para " + std::to_string(fields.size()) + " campos");
+    for (std::size_t i = 0; i < fields.size(); ++i) read_value(array[i], fields[i], where, sink);
+    sink.end_row();
 }
 
-ChangeOp read_op(const json& op, const std::string& where) {
-    for (ChangeOp known : {ChangeOp::Insert, ChangeOp::Update, ChangeOp::Delete})
-        if (op == op_name(known)) return known;
-    malformed(where + ": operação desconhecida");
+ChangeOp read_op(const json& op, const Where& where) {
+    if (const auto* name = op.get_ptr<const std::string*>())
+        for (ChangeOp known : {ChangeOp::Insert, ChangeOp::Update, ChangeOp::Delete})
+            if (*name == op_name(known)) return known;
+    malformed(where() + ": operação desconhecida");
 }
 
-RowChange read_change(const json& item, const Fields& fields, const std::string& where) {
-    if (!item.is_object()) malformed(where + " não é um objeto");
-    RowChange change;
-    change.op = read_op(member(item, "op", where), where);
-    switch (change.op) {
+void read_change(const json& item, const Fields& fields, const Where& where, ChangeSetSink& sink) {
+    if (!item.is_object()) malformed(where() + " não é um objeto");
+    const ChangeOp op = read_op(member(item, "op", where), where);
+    switch (op) {
         case ChangeOp::Insert: only_members(item, {"op", "new"}, where); break;
         case ChangeOp::Update: only_members(item, {"op", "old", "new"}, where); break;
         case ChangeOp::Delete: only_members(item, {"op", "old"}, where); break;
     }
-    if (change.op != ChangeOp::Insert) change.old_row = read_row(member(item, "old", where), fields, where);
-    if (change.op != ChangeOp::Delete) change.new_row = read_row(member(item, "new", where), fields, where);
-    return change;
+    const json* old_row = op != ChangeOp::Insert ? &member(item, "old", where) : nullptr;
+    const json* new_row = op != ChangeOp::Delete ? &member(item, "new", where) : nullptr;
+    sink.change(op);
+    if (old_row) read_row(*old_row, fields, where, sink);
+    if (new_row) read_row(*new_row, fields, where, sink);
 }
+
+// Builds the whole change set.
+class ChangeSetBuilder : public ChangeSetSink {
+public:
+    void fields(const Fields& fields, std::size_t changes) override {
+        set_.fields = fields;
+        set_.changes.reserve(changes);
+    }
+    void change(ChangeOp op) override {
+        set_.changes.push_back({op, {}, {}});
+        row_ = op == ChangeOp::Insert ? &set_.changes.back().new_row : &set_.changes.back().old_row;
+        row_->reserve(set_.fields.size());
+    }
+    void text(std::string_view value) override { row_->emplace_back(std::string(value)); }
+    void number(double value) override { row_->emplace_back(value); }
+    void null() override { row_->emplace_back(std::monostate{}); }
+    void end_row() override {
+        RowChange& change = set_.changes.back();
+        if (change.op == ChangeOp::Update && row_ == &change.old_row) {
+            row_ = &change.new_row;
+            row_->reserve(set_.fields.size());
+        }
+    }
+    void origin(std::string_view origin) override { set_.origin = origin; }
+    ChangeSet take() && { return std::move(set_); }
+
+private:
+    ChangeSet set_;
+    Row* row_ = nullptr;
+};
 
 }  // namespace
 
@@ -140,11 +181,11 @@ void check_change_set(const ChangeSet& changes) {
     check_fields(changes.fields);
     for (std::size_t i = 0; i < changes.changes.size(); ++i) {
         const RowChange& change = changes.changes[i];
-        const std::string where = "alteração " + std::to_string(i + 1) + " (" + op_name(change.op) + ")";
-        if (change.op != ChangeOp::Insert) check_row(changes.fields, change.old_row, where + ", valores antigos");
-        else if (!change.old_row.empty()) malformed(where + " não leva valores antigos");
-        if (change.op != ChangeOp::Delete) check_row(changes.fields, change.new_row, where + ", valores novos");
-        else if (!change.new_row.empty()) malformed(where + " não leva valores novos");
+        const auto where = [&] { return "alteração " + std::to_string(i + 1) + " (" + op_name(change.op) + ")"; };
+        if (change.op != ChangeOp::Insert) check_row(changes.fields, change.old_row, [&] { return where() + ", valores antigos"; });
+        else if (!change.old_row.empty()) malformed(where() + " não leva valores antigos");
+        if (change.op != ChangeOp::Delete) check_row(changes.fields, change.new_row, [&] { return where() + ", valores novos"; });
+        else if (!change.new_row.empty()) malformed(where() + " não leva valores novos");
     }
 }
 
@@ -161,24 +202,30 @@ json write_change_set(const ChangeSet& changes) {
     return set;
 }
 
-ChangeSet read_change_set(const json& object) {
-    const std::string where = "conjunto de alterações";
-    if (!object.is_object()) malformed(where + " não é um objeto");
+void read_change_set(const json& object, ChangeSetSink& sink) {
+    const Where where = [] { return std::string("conjunto de alterações"); };
+    if (!object.is_object()) malformed(where() + " não é um objeto");
     only_members(object, {"fields", "changes", "origem"}, where);
-    ChangeSet changes;
-    changes.fields = read_fields(member(object, "fields", where));
+    const Fields fields = read_fields(member(object, "fields", where));
     const json& list = member(object, "changes", where);
     if (!list.is_array()) malformed("\"changes\" não é uma lista");
-    changes.changes.reserve(list.size());
-    for (const json& item : list)
-        changes.changes.push_back(
-            read_change(item, changes.fields, "alteração " + std::to_string(changes.changes.size() + 1)));
-    if (const auto origin = object.find("origem"); origin != object.end()) {
-        if (!origin->is_string() || origin->get_ref<const std::string&>().empty())
-            malformed("\"origem\" vazia ou não é texto");
-        changes.origin = origin->get<std::string>();
+    sink.fields(fields, list.size());
+    std::size_t number = 0;
+    for (const json& item : list) {
+        ++number;
+        read_change(item, fields, [number] { return "alteração " + std::to_string(number); }, sink);
     }
-    return changes;
+    if (const auto origin = object.find("origem"); origin != object.end()) {
+        const auto* text = origin->get_ptr<const std::string*>();
+        if (!text || text->empty()) malformed("\"origem\" vazia ou não é texto");
+        sink.origin(*text);
+    }
+}
+
+ChangeSet read_change_set(const json& object) {
+    ChangeSetBuilder builder;
+    read_change_set(object, builder);
+    return std::move(builder).take();
 }
 
 }  // namespace wire

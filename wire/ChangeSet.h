@@ -10,6 +10,7 @@
 // name is the same field whatever its letter case.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 #include <nlohmann/json_fwd.hpp>
 #include "wire/Packet.h"
@@ -47,7 +48,27 @@ void check_change_set(const ChangeSet& changes);
 
 // The change set's JSON value.
 nlohmann::json write_change_set(const ChangeSet& changes);
-// Reads a change set's JSON value, checking every rule; throws PacketError naming what is wrong.
+
+// Receives a change set as the reader checks it: the fields and the number of changes once;
+// then for each change its
+// operation and its rows' values in field order (the old row before the new one), each row
+// closed by end_row; last the origin, when there is one. Texts are views valid only during the
+// call.
+class ChangeSetSink {
+public:
+    virtual ~ChangeSetSink() = default;
+    virtual void fields(const Fields& fields, std::size_t changes) = 0;
+    virtual void change(ChangeOp op) = 0;
+    virtual void text(std::string_view value) = 0;
+    virtual void number(double value) = 0;
+    virtual void null() = 0;
+    virtual void end_row() = 0;
+    virtual void origin(std::string_view origin) = 0;
+};
+
+// Reads a change set's JSON value, checking every rule as it goes; throws PacketError naming
+// what is wrong. The first form hands it to the sink, the second gives it whole.
+void read_change_set(const nlohmann::json& json, ChangeSetSink& sink);
 ChangeSet read_change_set(const nlohmann::json& json);
 
 }  // namespace wire

@@ -7,6 +7,7 @@
 //   datetime  an OLE day number, a finite number (or null); a whole number at midnight
 // Field names are not empty and differ from each other ignoring letter case.
 #pragma once
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -55,9 +56,16 @@ std::optional<std::size_t> field_index(const Fields& fields, std::string_view na
 // (`size` -1 when it is no whole number), checked by the rules above.
 FieldDef field_from_members(std::optional<std::string> name, std::optional<std::string_view> type,
                             std::optional<long long> size, const std::string& where);
+// Names the place of a fault ("linha 3"), asked only once a fault is found.
+using Where = std::function<std::string()>;
+
+// Refuses a value that breaks the rule of `field`: a text (`number` null) or a number; null
+// always passes. `where` names the row.
+void check_value(const FieldDef& field, const double* number, const Where& where);
+
 // Refuses a row that has not a value per field, or a value that breaks its field's rule; `where`
-// begins the reason ("linha 3").
-void check_row(const Fields& fields, const Row& row, const std::string& where);
+// begins the reason.
+void check_row(const Fields& fields, const Row& row, const Where& where);
 
 // Appends a packet's JSON text to `out`: the field list at construction, then each row's values
 // in field order, then finish().

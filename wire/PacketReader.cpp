@@ -47,21 +47,20 @@ Fields read_fields(dom::element list) {
 }
 
 void read_value(dom::element value, const FieldDef& field, const std::string& row, PacketSink& sink) {
-    const auto where = [&] { return row + ", campo '" + field.name + "'"; };
+    const Where where = [&] { return row; };
     switch (value.type()) {
         case Type::NULL_VALUE:
             sink.null();
             return;
         case Type::STRING:
-            if (field.type != FieldType::String) malformed(where() + ": esperado número");
+            check_value(field, nullptr, where);
             sink.text(value.get_string());
             return;
         case Type::INT64:
         case Type::UINT64:
         case Type::DOUBLE: {
-            if (field.type == FieldType::String) malformed(where() + ": esperado texto");
             const double number = value.get_double();
-            if (!std::isfinite(number)) malformed(where() + ": número não finito");
+            check_value(field, &number, where);
             sink.number(number);
             return;
         }
@@ -175,18 +174,18 @@ std::optional<std::size_t> field_index(const Fields& fields, std::string_view na
     return std::nullopt;
 }
 
-void check_row(const Fields& fields, const Row& row, const std::string& where) {
+void check_value(const FieldDef& field, const double* number, const Where& where) {
+    if ((field.type == FieldType::String) != (number == nullptr))
+        malformed(where() + ", campo '" + field.name + "': esperado " +
+                  (field.type == FieldType::String ? "texto" : "número"));
+    if (number && !std::isfinite(*number)) malformed(where() + ", campo '" + field.name + "': número não finito");
+}
+
+void check_row(const Fields& fields, const Row& row, const Where& where) {
     if (row.size() != fields.size())
-        malformed(where + " tem " + std::to_string(row.size()) + " valores para " + std::to_string(fields.size()) + " campos");
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        if (std::holds_alternative<std::monostate>(row[i])) continue;
-        const bool text = std::holds_alternative<std::string>(row[i]);
-        if (fields[i].type == FieldType::String ? !text : text)
-            malformed(where + ", campo '" + fields[i].name + "': esperado " +
-                      (fields[i].type == FieldType::String ? "texto" : "número"));
-        if (!text && !std::isfinite(std::get<double>(row[i])))
-            malformed(where + ", campo '" + fields[i].name + "': número não finito");
-    }
+        malformed(where() + " tem " + std::to_string(row.size()) + " valores para " + std::to_string(fields.size()) + " campos");
+    for (std::size_t i = 0; i < row.size(); ++i)
+        if (!std::holds_alternative<std::monostate>(row[i])) check_value(fields[i], std::get_if<double>(&row[i]), where);
 }
 
 void read_packet(std::string_view json, PacketSink& sink) {

@@ -12,7 +12,7 @@ void CheckPacket(const DataPacket& packet) {
     try {
         wire::check_fields(packet.fields);
         for (std::size_t i = 0; i < packet.rows.size(); ++i)
-            wire::check_row(packet.fields, packet.rows[i], "linha " + std::to_string(i + 1));
+            wire::check_row(packet.fields, packet.rows[i], [i] { return "linha " + std::to_string(i + 1); });
     } catch (const wire::PacketError& error) {
         RefusePacket(error);
     }
