@@ -170,13 +170,13 @@ std::string TNetConnection::CallText(const std::string& method, const nlohmann::
         if (!connected_) vcl::Abort();
     }
     const nlohmann::json id = next_id_++;
-    const nlohmann::json request = {
-        {"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}};
     if (const auto& observer = call_observer()) observer(method, params);
     const bool read = method.rfind("Get", 0) == 0;
     httplib::Headers headers;
     if (!read) headers.emplace("Idempotency-Key", new_change_key());
-    const std::string body_text = request.dump();
+    // Written out straight, without a tree holding a copy of the parameters.
+    const std::string body_text = "{\"jsonrpc\":\"2.0\",\"id\":" + id.dump() + ",\"method\":" +
+                                  nlohmann::json(method).dump() + ",\"params\":" + params.dump() + "}";
     const auto send = [&](std::chrono::milliseconds pause = {}) {
         put_credentials(*client_);
         return WaitForResult([&] {
