@@ -3,7 +3,8 @@
 // GetClienteCliente at 1 000, 10 000 and 100 000 clients next to the same query run raw; the same
 // small call over TLS next to plain HTTP, each on a keep-alive connection; and, on
 // PostgreSQL, the rate of single-entry SetClienteData calls from 32 concurrent clients next to
-// pgbench running the same insert on the same database. Prints the figures and their ratios.
+// pgbench running the same insert on the same database, PostgreSQL on CPUs of its own in both
+// ways. Prints the figures and their ratios.
 // Fair baselines: every side keeps one connection for all its calls, the tables are analysed,
 // the latency figures run with this process and the servers it starts on one CPU (a ping-pong
 // pair that drifts across CPUs pays a wake-up per message), and the measured ways alternate in
@@ -115,13 +116,17 @@ Interleaved interleave(int calls, const std::vector<std::function<void()>>& ways
 
 // Runs this process, and the servers it starts from now on, on one CPU, or again on the CPUs it
 // was given at its start (-1), such as those of a taskset around it.
-void pin_to(int cpu) {
+const cpu_set_t& given_cpus() {
     static const cpu_set_t given = [] {
         cpu_set_t set;
         sched_getaffinity(0, sizeof set, &set);
         return set;
     }();
-    cpu_set_t set = given;
+    return given;
+}
+
+void pin_to(int cpu) {
+    cpu_set_t set = given_cpus();
     if (cpu >= 0) {
         CPU_ZERO(&set);
         CPU_SET(cpu, &set);
@@ -351,12 +356,17 @@ double cpu_seconds(pid_t pid, bool reaped) {
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// CPU seconds used by the PostgreSQL server listening on `port`: its postmaster (whose command
-// line names the port), the processes it runs now, and those it ran that are gone.
-double postgres_cpu_seconds(int port) {
+// The PostgreSQL server listening on `port`: its postmaster (whose command line names the port)
+// and the processes it runs now.
+struct PostgresProcesses {
+    pid_t postmaster = -1;
+    std::vector<pid_t> children;
+};
+
+PostgresProcesses postgres_processes(int port) {
     const std::string named = "port=" + std::to_string(port);
     std::vector<std::pair<pid_t, pid_t>> postgres;  // pid, parent
-    pid_t postmaster = -1;
+    PostgresProcesses found;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const std::string name = entry.path().filename();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
@@ -376,13 +386,31 @@ double postgres_cpu_seconds(int port) {
         std::replace(line.begin(), line.end(), '\0', ' ');
         if (line.find(named + " ") != std::string::npos || line.size() >= named.size() &&
             line.compare(line.size() - named.size(), named.size(), named) == 0)
-            postmaster = pid;
+            found.postmaster = pid;
     }
-    if (postmaster < 0) return 0;
-    double seconds = cpu_seconds(postmaster, true);
     for (const auto& [pid, parent] : postgres)
-        if (parent == postmaster) seconds += cpu_seconds(pid, false);
+        if (parent == found.postmaster) found.children.push_back(pid);
+    return found;
+}
+
+// CPU seconds used by the PostgreSQL server on `port`: its postmaster, the processes it runs
+// now, and those it ran that are gone.
+double postgres_cpu_seconds(int port) {
+    const auto postgres = postgres_processes(port);
+    if (postgres.postmaster < 0) return 0;
+    double seconds = cpu_seconds(postgres.postmaster, true);
+    for (const pid_t pid : postgres.children) seconds += cpu_seconds(pid, false);
     return seconds;
+}
+
+// Puts the PostgreSQL server on `port` (postmaster and every process it runs; the sessions it
+// starts later inherit the postmaster's CPUs) on `cpus`; false when it is not found or may not
+// be moved.
+bool pin_postgres(int port, const cpu_set_t& cpus) {
+    const auto postgres = postgres_processes(port);
+    if (postgres.postmaster < 0 || sched_setaffinity(postgres.postmaster, sizeof cpus, &cpus) != 0) return false;
+    for (const pid_t pid : postgres.children) sched_setaffinity(pid, sizeof cpus, &cpus);
+    return true;
 }
 
 // The port in a postgresql:// URL.
@@ -404,9 +432,8 @@ struct InsertRun {
 };
 
 // Single-entry inserts from concurrent clients for a fixed time; each client its own client code
-// and ever-new dates, so that no insert collides.
-InsertRun server_insert_rate(flx_test::TestDb& database) {
-    flx_test::ServerProcess server(database.url(), {"--threads", std::to_string(concurrent_clients + 8)});
+// (B000..B031) and dates no other insert of any round has, so that no insert collides.
+InsertRun server_insert_rate(const flx_test::ServerProcess& server, int round) {
     const json fields = json::parse(R"([{"name":"CDEMPRESA","type":"string","size":2},
         {"name":"CDCLIENTE","type":"string","size":21},{"name":"DTPREVENTR","type":"datetime"},
         {"name":"VRPREVENTR","type":"float"}])");
@@ -421,7 +448,7 @@ InsertRun server_insert_rate(flx_test::TestDb& database) {
             char code[8];
             std::snprintf(code, sizeof code, "B%03d", t);
             while (!go) std::this_thread::yield();
-            for (double day = 2 + t * 70000; Clock::now() < deadline; ++day) {
+            for (double day = 2 + t * 70000 + round * 10000; Clock::now() < deadline; ++day) {
                 json set = json::object();
                 set["fields"] = fields;
                 set["changes"] = std::vector<json>{{{"op", "insert"}, {"new", {"01", code, day, 1.5}}}};
@@ -448,7 +475,7 @@ double pgbench_insert_rate(const flx_test::TestDb& database) {
     std::ofstream(script) <<
         "BEGIN;\n"
         "INSERT INTO PREVENTRADA (CDEMPRESA, CDCLIENTE, DTPREVENTR, VRPREVENTR) VALUES ('01', "
-        "'B' || lpad((:client_id)::text, 3, '0'), DATE '2400-01-01' + "
+        "'B' || lpad((50 + :client_id)::text, 3, '0'), DATE '2400-01-01' + "
         "(nextval('flx_bench_day') % 2000000)::int, 1.5);\n"
         "COMMIT;\n";
     const auto result = flx_test::run_process(
@@ -461,6 +488,93 @@ double pgbench_insert_rate(const flx_test::TestDb& database) {
         return 0;
     }
     return std::stod(m[1]);
+}
+
+// The given CPUs split in two: the first third (at least one) for PostgreSQL, the rest for what
+// drives it (pgbench, or flx-appserver and the workstations). With one CPU both share it.
+std::pair<cpu_set_t, cpu_set_t> database_and_driver_cpus() {
+    std::vector<int> given;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &given_cpus())) given.push_back(c);
+    const std::size_t for_database = given.size() < 2 ? given.size() : (given.size() + 2) / 3;
+    cpu_set_t database, driver;
+    CPU_ZERO(&database);
+    CPU_ZERO(&driver);
+    for (std::size_t i = 0; i < given.size(); ++i) CPU_SET(given[i], i < for_database ? &database : &driver);
+    if (given.size() < 2) driver = database;
+    return {database, driver};
+}
+
+std::string cpu_list(const cpu_set_t& set) {
+    std::string list;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &set)) list += (list.empty() ? "" : ",") + std::to_string(c);
+    return list;
+}
+
+// SetClienteData of one entry from 32 clients through flx-appserver against pgbench's
+// BEGIN/INSERT/COMMIT of the same row, in alternating rounds. PostgreSQL sits on the same CPUs of
+// its own in both ways and what drives it on the others, so the ratio compares the pace the
+// database keeps under each driver; the CPU per insert of each side is shown beside it.
+void write_figures(flx_test::TestDb& database) {
+    constexpr int write_rounds = 3;
+    const int pg_port = database_port(database.url());
+    const auto [database_cpus, driver_cpus] = database_and_driver_cpus();
+    cpu_set_t postgres_before;
+    const auto postgres = postgres_processes(pg_port);
+    const bool pinned = postgres.postmaster >= 0 &&
+                        sched_getaffinity(postgres.postmaster, sizeof postgres_before, &postgres_before) == 0 &&
+                        pin_postgres(pg_port, database_cpus);
+    sched_setaffinity(0, sizeof driver_cpus, &driver_cpus);
+    std::printf("Single-entry SetClienteData, %d concurrent clients, %d rounds of %d s each way, PostgreSQL\n",
+                concurrent_clients, write_rounds, rate_seconds);
+    if (pinned)
+        std::printf("  PostgreSQL on CPUs %s; flx-appserver and the workstations, or pgbench, on CPUs %s\n",
+                    cpu_list(database_cpus).c_str(), cpu_list(driver_cpus).c_str());
+    else
+        std::printf("  (PostgreSQL could not be pinned: it shares the CPUs of what drives it)\n");
+
+    const flx_test::ServerProcess server(database.url(), {"--threads", std::to_string(concurrent_clients + 8)});
+    std::vector<double> server_rates, pgbench_rates, ratios;
+    double server_calls = 0, pgbench_calls = 0, pg_via_server = 0, pg_via_pgbench = 0;
+    double server_cpu = 0, workstations_cpu = 0, pgbench_cpu = 0;
+    const auto reaped = [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };  // sessions' ends
+    for (int round = 0; round < write_rounds; ++round) {
+        const double pg_start = postgres_cpu_seconds(pg_port);
+        const InsertRun run = server_insert_rate(server, round);
+        reaped();
+        const double pg_middle = postgres_cpu_seconds(pg_port), pgbench_before = own_cpu_seconds(RUSAGE_CHILDREN);
+        const double pgbench_rate = pgbench_insert_rate(database);
+        reaped();
+        const double pg_end = postgres_cpu_seconds(pg_port);
+        const double calls = run.per_second * rate_seconds, pgbench_done = pgbench_rate * rate_seconds;
+        server_rates.push_back(run.per_second);
+        pgbench_rates.push_back(pgbench_rate);
+        if (pgbench_rate > 0) ratios.push_back(run.per_second / pgbench_rate);
+        server_calls += calls;
+        pgbench_calls += pgbench_done;
+        pg_via_server += pg_middle - pg_start;
+        pg_via_pgbench += pg_end - pg_middle;
+        server_cpu += run.server_cpu_us * calls / 1e6;
+        workstations_cpu += run.clients_cpu_us * calls / 1e6;
+        pgbench_cpu += own_cpu_seconds(RUSAGE_CHILDREN) - pgbench_before;
+    }
+    if (pinned) pin_postgres(pg_port, postgres_before);
+    sched_setaffinity(0, sizeof given_cpus(), &given_cpus());
+
+    const auto per = [](double seconds, double calls) { return seconds * 1e6 / std::max(1.0, calls); };
+    std::printf("  %-34s %10.0f per second (median of rounds)\n", "through flx-appserver", median(server_rates));
+    std::printf("  %-34s %10.0f per second (median of rounds)\n", "pgbench, same insert (baseline)",
+                median(pgbench_rates));
+    if (!ratios.empty()) std::printf("  ratio flx-appserver / pgbench, median of rounds: %.2f\n", median(ratios));
+    const double pg_server = per(pg_via_server, server_calls), pg_pgbench = per(pg_via_pgbench, pgbench_calls);
+    const double drive_server = per(server_cpu + workstations_cpu, server_calls), drive_pgbench = per(pgbench_cpu, pgbench_calls);
+    std::printf("  CPU per insert            %12s %12s\n", "flx-appserver", "pgbench");
+    std::printf("    PostgreSQL              %9.0f us %9.0f us   (ratio %.2f)\n", pg_server, pg_pgbench,
+                pg_pgbench / std::max(1.0, pg_server));
+    std::printf("    driver                  %9.0f us %9.0f us   (flx-appserver %.0f + workstations %.0f)\n",
+                drive_server, drive_pgbench, per(server_cpu, server_calls), per(workstations_cpu, server_calls));
+    std::printf("    both sides              %9.0f us %9.0f us\n\n", pg_server + drive_server, pg_pgbench + drive_pgbench);
 }
 
 }  // namespace
@@ -493,27 +607,7 @@ int main(int argc, char** argv) {
             std::printf("  100 times the clients in %.0f times the time\n\n", large / small);
             pin_to(-1);
         }
-        if (!writes || backend != db::Backend::PostgreSQL) continue;
-        std::printf("Single-entry SetClienteData, %d concurrent clients, %d s each, PostgreSQL\n",
-                    concurrent_clients, rate_seconds);
-        // Where the CPU goes, per call: the database's own, and that of what drives it.
-        const int pg_port = database_port(database.url());
-        const double pg_start = postgres_cpu_seconds(pg_port);
-        const InsertRun server = server_insert_rate(database);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // its sessions' ends reaped
-        const double pg_middle = postgres_cpu_seconds(pg_port), pgbench_before = own_cpu_seconds(RUSAGE_CHILDREN);
-        const double pgbench_rate = pgbench_insert_rate(database);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        const double pg_end = postgres_cpu_seconds(pg_port);
-        const double pgbench_calls = std::max(1.0, pgbench_rate * rate_seconds);
-        std::printf("  %-34s %10.0f per second\n", "through flx-appserver", server.per_second);
-        std::printf("  %-34s %10.0f per second\n", "pgbench, same insert (baseline)", pgbench_rate);
-        if (pgbench_rate > 0) std::printf("  ratio flx-appserver / pgbench: %.2f\n", server.per_second / pgbench_rate);
-        std::printf("  CPU per call: PostgreSQL %.0f us through flx-appserver, %.0f us under pgbench;\n"
-                    "  flx-appserver %.0f us, its %d workstations %.0f us; pgbench itself %.0f us\n",
-                    (pg_middle - pg_start) * 1e6 / (server.per_second * rate_seconds),
-                    (pg_end - pg_middle) * 1e6 / pgbench_calls, server.server_cpu_us, concurrent_clients,
-                    server.clients_cpu_us, (own_cpu_seconds(RUSAGE_CHILDREN) - pgbench_before) * 1e6 / pgbench_calls);
+        if (writes && backend == db::Backend::PostgreSQL) write_figures(database);
     }
     return 0;
 }

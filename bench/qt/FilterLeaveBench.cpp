@@ -80,7 +80,7 @@ void Require(bool held, const char* what) {
 void OpenForecast(host::Suite& suite) {
     QList<QAction*> actions = suite.Window()->menuBar()->actions();
     QAction* found = nullptr;
-    for (const QString step : {QString("Tesouraria"), QString("Previsão de Entrada")}) {
+    for (const QString& step : {QString("Tesouraria"), QString("Previsão de Entrada")}) {
         found = nullptr;
         for (QAction* action : actions)
             if (QString(action->text()).remove('&') == step) found = action;

@@ -1,9 +1,11 @@
 // The application server connection over cpp-httplib.
 #include "services/net/TNetConnection.h"
 #include <httplib.h>
+#include <chrono>
 #include <cstdint>
 #include <iostream>
 #include <random>
+#include <thread>
 #include "services/Session.h"
 #include "services/net/CallWaiter.h"
 #include "wire/RefusedCredentials.h"
@@ -175,18 +177,25 @@ std::string TNetConnection::CallText(const std::string& method, const nlohmann::
     httplib::Headers headers;
     if (!read) headers.emplace("Idempotency-Key", new_change_key());
     const std::string body_text = request.dump();
-    const auto send = [&] {
+    const auto send = [&](std::chrono::milliseconds pause = {}) {
         put_credentials(*client_);
-        return WaitForResult(
-            [&] { return client_->Post(Path().c_str(), headers, body_text, "application/json"); });
+        return WaitForResult([&] {
+            std::this_thread::sleep_for(pause);
+            return client_->Post(Path().c_str(), headers, body_text, "application/json");
+        });
     };
     auto res = send();
-    if (broke_off(res)) {
+    // A read that got no reply goes once more, on a new connection (a balancer puts it on another
+    // server). A change set that got none may or may not have been applied; its Idempotency-Key
+    // makes sending it again safe and the answer says which, so it goes again a few times, with a
+    // growing pause, until the balancer has stopped sending calls to a server that went away.
+    const int resends = read ? 1 : 4;
+    for (int resend = 0; resend < resends && broke_off(res); ++resend) {
         std::cerr << "flx-suite: the call " << method
                   << " got no reply from the application server; sent once more" << std::endl;
         ++resent_calls_;
         client_ = MakeClient();
-        res = send();
+        res = send(resend == 0 ? std::chrono::milliseconds(0) : std::chrono::milliseconds(250 << resend));
     }
     std::string reply = ReplyText(id, res);
     // Refused mid-session: once the user has logged in again, the same call (with the same

@@ -138,7 +138,9 @@ TEST(LosingAServer, EveryChangeSetIsStoredOnceAsItsSenderWasTold) {
                 "AND DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO", key);
             const bool told_stored = s.reply.contains("result");
             EXPECT_EQ(there, told_stored ? entries_per_set : 0) << s.reply.dump();
-            if (told_stored) EXPECT_EQ(s.reply["result"]["applied"], entries_per_set);
+            if (told_stored) {
+                EXPECT_EQ(s.reply["result"]["applied"], entries_per_set);
+            }
             EXPECT_EQ(histories, there) << "applied twice: " << s.reply.dump();
         }
     }
