@@ -39,6 +39,7 @@ void ParseServer(const std::string& text, Settings& settings) {
 StartOptions ParseCommandLine(const std::vector<std::string>& args, const Settings& saved) {
     StartOptions options;
     options.settings = saved;
+    bool caGiven = false, plainGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const auto value = [&]() -> const std::string& {
@@ -47,8 +48,14 @@ StartOptions ParseCommandLine(const std::vector<std::string>& args, const Settin
         };
         if (arg == "--db") options.settings.databaseUrl = value();
         else if (arg == "--server") ParseServer(value(), options.settings);
-        else if (arg == "--server-ca") options.settings.serverCA = value();
-        else if (arg == "--server-plain") options.settings.serverPlain = true;
+        else if (arg == "--server-ca") {
+            options.settings.serverCA = value();
+            caGiven = true;
+        }
+        else if (arg == "--server-plain") {
+            options.settings.serverPlain = true;
+            plainGiven = true;
+        }
         else if (arg == "--report-dir") options.settings.reportFolder = value();
         else if (arg == "--operator") options.operatorCode = value();
         else if (arg == "--password-stdin") options.passwordFromStdin = true;
@@ -61,6 +68,10 @@ StartOptions ParseCommandLine(const std::vector<std::string>& args, const Settin
     }
     if (options.passwordFromStdin && options.operatorCode.empty())
         throw UsageError("--password-stdin needs --operator");
+    // Both asked on one command line: which one was meant cannot be told.
+    if (caGiven && plainGiven)
+        throw UsageError("--server-ca and --server-plain exclude each other (TLS checked against that authority, "
+                         "or plain HTTP)");
     return options;
 }
 

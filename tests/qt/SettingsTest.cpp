@@ -55,6 +55,7 @@ TEST(HostCommandLine, RefusesWhatItCannotUse) {
         {{"--db"}, "--db needs a value"},
         {{"--password-stdin"}, "needs --operator"},
         {{"--verbose"}, "unknown option --verbose"},
+        {{"--server-plain", "--server-ca", "ca.pem"}, "--server-ca and --server-plain exclude each other"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());
