@@ -124,7 +124,7 @@ void TfrmResumoPrev::BuildFilter() {
     lblMesFim = services::AddBoldLabel(*this, panFiltro, "lblMesFim", "Até", 156, 35, 30, 15);
     depMesFim = services::AddMonthEdit(*this, panFiltro, "depMesFim", 190, 80);
     btnAtualizar = Place(new vcl::Button(this), panFiltro, "btnAtualizar", 280, 31, 90, 23);
-    btnAtualizar->SetCaption("&Atualizar");
+    btnAtualizar->SetCaption("Atua&lizar");
     btnParcelar = Place(new vcl::Button(this), panFiltro, "btnParcelar", 580, 31, 90, 23);
     btnParcelar->SetCaption("&Parcelar...");
     btnImportar = Place(new vcl::Button(this), panFiltro, "btnImportar", 676, 31, 90, 23);

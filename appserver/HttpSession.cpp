@@ -298,7 +298,7 @@ void HttpSession::check_password(Credentials credentials, std::optional<StoredOp
     if (!first) return;
     if (!ctx_.throttle.guessing_from(address_, now))
         return ctx_.start_check(key, credentials.password, stored, std::nullopt);
-    ctx_.check_turns.enter(address_, ctx_.throttle.failed_before(address_, credentials.code),
+    ctx_.check_turns.enter(address_, ctx_.throttle.standing(address_, credentials.code, now),
                            [&ctx = ctx_, key, password = credentials.password, stored,
                             address = address_] { ctx.start_check(key, password, stored, address); });
 }
@@ -343,7 +343,7 @@ void HttpSession::password_checked(CheckOutcome outcome, const Credentials& cred
         lock.unlock();
         return refuse_credentials();
     }
-    ctx_.throttle.succeeded(address_, credentials.code);
+    ctx_.throttle.succeeded(address_, credentials.code, LoginThrottle::Clock::now());
     ctx_.credentials.remember(credentials, *stored);
     lock.unlock();
     authorized(*stored);

@@ -1,68 +1,88 @@
-// A SAX pass over the body: the parser itself keeps its place without recursion, and each open
-// object keeps the keys it has seen.
+// A SAX pass over the body that builds the tree as it goes: the parser itself keeps its place
+// without recursion, an object being filled tells a repeated key at once, and the text is read
+// only once.
 #include "appserver/JsonShape.h"
-#include <set>
+#include <utility>
 #include <vector>
-#include <nlohmann/json.hpp>
 
 namespace appserver {
 namespace {
 
 using nlohmann::json;
 
-class ShapeReader : public nlohmann::json_sax<json> {
+class TreeReader : public nlohmann::json_sax<json> {
 public:
+    explicit TreeReader(json& root) : root_(root) {}
+
     JsonShape shape = JsonShape::ok;
 
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override {
-        keys_.emplace_back();
-        return open();
-    }
+    bool null() override { return put(nullptr); }
+    bool boolean(bool value) override { return put(value); }
+    bool number_integer(number_integer_t value) override { return put(value); }
+    bool number_unsigned(number_unsigned_t value) override { return put(value); }
+    bool number_float(number_float_t value, const string_t&) override { return put(value); }
+    bool string(string_t& value) override { return put(std::move(value)); }
+    bool binary(binary_t& value) override { return put(json::binary(std::move(value))); }
+    bool start_object(std::size_t) override { return open(json::object()); }
     bool key(string_t& name) override {
-        if (keys_.back().insert(name).second) return true;
-        shape = JsonShape::duplicate_key;
-        return false;
-    }
-    bool end_object() override {
-        keys_.pop_back();
-        --depth_;
+        json& object = *open_.back();
+        if (object.contains(name)) {
+            shape = JsonShape::duplicate_key;
+            return false;
+        }
+        member_ = &object[name];
         return true;
     }
-    bool start_array(std::size_t) override {
-        keys_.emplace_back();  // an array has no keys; kept so that the stack follows the depth
-        return open();
-    }
-    bool end_array() override {
-        keys_.pop_back();
-        --depth_;
-        return true;
-    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(json::array()); }
+    bool end_array() override { return close(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
         shape = JsonShape::not_json;
         return false;
     }
 
 private:
-    bool open() {
-        if (++depth_ <= max_json_depth) return true;
-        shape = JsonShape::too_deep;
-        return false;
+    // The value's place: the root, the member named last, or the end of the open array. A
+    // container stays where it was put while it is open, as nothing is added beside it then.
+    json* place(json&& value) {
+        if (open_.empty()) {
+            root_ = std::move(value);
+            return &root_;
+        }
+        json& parent = *open_.back();
+        if (parent.is_array()) {
+            parent.push_back(std::move(value));
+            return &parent.back();
+        }
+        *member_ = std::move(value);
+        return member_;
     }
-    std::size_t depth_ = 0;
-    std::vector<std::set<std::string>> keys_;
+    bool put(json&& value) {
+        place(std::move(value));
+        return true;
+    }
+    bool open(json&& container) {
+        if (open_.size() >= max_json_depth) {
+            shape = JsonShape::too_deep;
+            return false;
+        }
+        open_.push_back(place(std::move(container)));
+        return true;
+    }
+    bool close() {
+        open_.pop_back();
+        return true;
+    }
+
+    json& root_;
+    std::vector<json*> open_;
+    json* member_ = nullptr;
 };
 
 }  // namespace
 
-JsonShape json_shape(const std::string& text) {
-    ShapeReader reader;
+JsonShape read_json(const std::string& text, json& tree) {
+    TreeReader reader(tree);
     json::sax_parse(text, &reader);
     return reader.shape;
 }

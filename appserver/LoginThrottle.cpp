@@ -13,6 +13,7 @@ constexpr int free_failures_per_operator = 5;
 constexpr int failures_of_a_guessing_address = 20;
 constexpr seconds longest_wait{60};
 constexpr seconds forget_after{15 * 60};
+constexpr seconds logins_remembered{7 * 24 * 60 * 60};
 constexpr std::size_t max_tracked = 65536;
 
 std::string address_key(const std::string& address) { return address; }
@@ -53,8 +54,12 @@ bool LoginThrottle::guessing_from(const std::string& address, Clock::time_point 
     return count_of(address_key(address), now) >= failures_of_a_guessing_address;
 }
 
-bool LoginThrottle::failed_before(const std::string& address, const std::string& code) const {
-    return failures_.count(operator_key(address, code)) > 0;
+LoginThrottle::Standing LoginThrottle::standing(const std::string& address, const std::string& code,
+                                                Clock::time_point now) const {
+    const std::string key = operator_key(address, code);
+    const auto login = logged_in_.find(key);
+    if (login != logged_in_.end() && now - login->second <= logins_remembered) return Standing::logged_in_here;
+    return failures_.count(key) > 0 ? Standing::failed : Standing::not_failed;
 }
 
 void LoginThrottle::count(const std::string& key, Clock::time_point now) {
@@ -70,8 +75,13 @@ void LoginThrottle::failed(const std::string& address, const std::string& code, 
     count(address_key(address), now);
 }
 
-void LoginThrottle::succeeded(const std::string& address, const std::string& code) {
-    failures_.erase(operator_key(address, code));
+void LoginThrottle::succeeded(const std::string& address, const std::string& code, Clock::time_point now) {
+    const std::string key = operator_key(address, code);
+    failures_.erase(key);
+    if (logged_in_.size() >= max_tracked)
+        std::erase_if(logged_in_, [&](const auto& entry) { return now - entry.second > logins_remembered; });
+    if (logged_in_.size() >= max_tracked) logged_in_.clear();
+    logged_in_[key] = now;
 }
 
 void LoginThrottle::forget_old(Clock::time_point now) {
@@ -79,10 +89,10 @@ void LoginThrottle::forget_old(Clock::time_point now) {
     if (failures_.size() >= max_tracked) failures_.clear();
 }
 
-void CheckTurns::enter(const std::string& address, bool failed_before, Start start) {
+void CheckTurns::enter(const std::string& address, LoginThrottle::Standing standing, Start start) {
     Line& line = lines_[address];
     if (line.checking) {
-        (failed_before ? line.after_failures : line.first_tries).push_back(std::move(start));
+        line.by_standing[static_cast<int>(standing)].push_back(std::move(start));
         return;
     }
     line.checking = true;
@@ -92,15 +102,13 @@ void CheckTurns::enter(const std::string& address, bool failed_before, Start sta
 void CheckTurns::leave(const std::string& address) {
     const auto it = lines_.find(address);
     if (it == lines_.end()) return;
-    Line& line = it->second;
-    auto& next = !line.first_tries.empty() ? line.first_tries : line.after_failures;
-    if (next.empty()) {
-        lines_.erase(it);
-        return;
-    }
-    Start start = std::move(next.front());
-    next.pop_front();
-    start();
+    for (auto& waiting : it->second.by_standing)
+        if (!waiting.empty()) {
+            Start start = std::move(waiting.front());
+            waiting.pop_front();
+            return start();
+        }
+    lines_.erase(it);
 }
 
 }  // namespace appserver

@@ -5,7 +5,8 @@
 //   - Many wrong passwords from one address, whatever the operators, mark it as guessing: its
 //     checks are then made one at a time (CheckTurns), so a flood from it costs the server one
 //     hash at a time, while the other operators behind that address (a router, a terminal
-//     server) still get their first login checked, ahead of the codes that failed there.
+//     server) still get their login checked: first those who logged in from there lately
+//     (which no guesser can pass for), then those who have not failed there, then the rest.
 //   - A credential already verified is not asked about at all.
 // For one thread: the event loop asks and tells it.
 #pragma once
@@ -28,10 +29,12 @@ public:
                                                     const std::string& code, Clock::time_point now);
     // True when many wrong passwords came from the address lately.
     bool guessing_from(const std::string& address, Clock::time_point now) const;
-    // True when a wrong password for the operator came from the address lately.
-    bool failed_before(const std::string& address, const std::string& code) const;
+    // Where the operator stands at the address, best first: logged in from there lately, no
+    // failure there, failed there.
+    enum class Standing { logged_in_here, not_failed, failed };
+    Standing standing(const std::string& address, const std::string& code, Clock::time_point now) const;
     void failed(const std::string& address, const std::string& code, Clock::time_point now);
-    void succeeded(const std::string& address, const std::string& code);
+    void succeeded(const std::string& address, const std::string& code, Clock::time_point now);
 
 private:
     struct Failures {
@@ -45,22 +48,23 @@ private:
     void forget_old(Clock::time_point now);
 
     std::map<std::string, Failures> failures_;
+    std::map<std::string, Clock::time_point> logged_in_;  // (address, operator): when
 };
 
 // Password checks from a guessing address made one after another: each start runs once the one
-// before it has finished. Attempts for operators that have not failed there go first.
+// before it has finished, the best standing first.
 class CheckTurns {
 public:
     using Start = std::function<void()>;
     // Runs `start` now when no check of the address is under way, or queues it.
-    void enter(const std::string& address, bool failed_before, Start start);
+    void enter(const std::string& address, LoginThrottle::Standing standing, Start start);
     // The address's check under way has finished: starts the next one waiting.
     void leave(const std::string& address);
 
 private:
     struct Line {
         bool checking = false;
-        std::deque<Start> first_tries, after_failures;
+        std::deque<Start> by_standing[3];  // in the order of LoginThrottle::Standing
     };
     std::map<std::string, Line> lines_;
 };

@@ -64,7 +64,8 @@ ReplyText error_reply_text(const json& id, int code, const std::string& message)
 namespace {
 
 ReplyText reply_to(const std::string& body, const CallContext& ctx) {
-    switch (json_shape(body)) {
+    json request;
+    switch (read_json(body, request)) {
         case JsonShape::ok: break;
         case JsonShape::not_json:
             return error_reply_text(nullptr, code::parse_error, "Requisição ilegível: não é um JSON válido.");
@@ -74,12 +75,6 @@ ReplyText reply_to(const std::string& body, const CallContext& ctx) {
         case JsonShape::duplicate_key:
             return error_reply_text(nullptr, code::invalid_request,
                                "Requisição inválida: um nome aparece duas vezes no mesmo objeto.");
-    }
-    json request;
-    try {
-        request = json::parse(body);
-    } catch (const json::exception&) {
-        return error_reply_text(nullptr, code::parse_error, "Requisição ilegível: não é um JSON válido.");
     }
     if (!request.is_object())
         return error_reply_text(nullptr, code::invalid_request, "Requisição inválida.");

@@ -7,6 +7,7 @@
 //   datetime  an OLE day number, a finite number (or null); a whole number at midnight
 // Field names are not empty and differ from each other ignoring letter case.
 #pragma once
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -60,8 +61,12 @@ FieldDef field_from_members(std::optional<std::string> name, std::optional<std::
 using Where = std::function<std::string()>;
 
 // Refuses a value that breaks the rule of `field`: a text (`number` null) or a number; null
-// always passes. `where` names the row.
-void check_value(const FieldDef& field, const double* number, const Where& where);
+// always passes. `where` names the row. Inline, as the readers check every value with it.
+[[noreturn]] void refuse_value(const FieldDef& field, const double* number, const Where& where);
+inline void check_value(const FieldDef& field, const double* number, const Where& where) {
+    if ((field.type == FieldType::String) != (number == nullptr) || (number && !std::isfinite(*number)))
+        refuse_value(field, number, where);
+}
 
 // Refuses a row that has not a value per field, or a value that breaks its field's rule; `where`
 // begins the reason.

@@ -46,8 +46,7 @@ Fields read_fields(dom::element list) {
     return fields;
 }
 
-void read_value(dom::element value, const FieldDef& field, const std::string& row, PacketSink& sink) {
-    const Where where = [&] { return row; };
+void read_value(dom::element value, const FieldDef& field, const Where& where, PacketSink& sink) {
     switch (value.type()) {
         case Type::NULL_VALUE:
             sink.null();
@@ -65,7 +64,7 @@ void read_value(dom::element value, const FieldDef& field, const std::string& ro
             return;
         }
         default:
-            malformed(row + ": valor de tipo não aceito");
+            malformed(where() + ": valor de tipo não aceito");
     }
 }
 
@@ -73,15 +72,15 @@ void read_rows(dom::element list, const Fields& fields, PacketSink& sink) {
     if (list.type() != Type::ARRAY) malformed("\"rows\" não é uma lista");
     std::size_t count = 0;
     for (dom::element row : dom::array(list)) {
-        const std::string where = "linha " + std::to_string(++count);
-        if (row.type() != Type::ARRAY) malformed(where + " não é uma lista");
+        const Where where = [number = ++count] { return "linha " + std::to_string(number); };
+        if (row.type() != Type::ARRAY) malformed(where() + " não é uma lista");
         std::size_t values = 0;
         for (dom::element value : dom::array(row)) {
             if (values < fields.size()) read_value(value, fields[values], where, sink);
             ++values;
         }
         if (values != fields.size())
-            malformed(where + " tem " + std::to_string(values) + " valores para " +
+            malformed(where() + " tem " + std::to_string(values) + " valores para " +
                       std::to_string(fields.size()) + " campos");
         sink.end_row();
     }
@@ -174,11 +173,11 @@ std::optional<std::size_t> field_index(const Fields& fields, std::string_view na
     return std::nullopt;
 }
 
-void check_value(const FieldDef& field, const double* number, const Where& where) {
+void refuse_value(const FieldDef& field, const double* number, const Where& where) {
     if ((field.type == FieldType::String) != (number == nullptr))
         malformed(where() + ", campo '" + field.name + "': esperado " +
                   (field.type == FieldType::String ? "texto" : "número"));
-    if (number && !std::isfinite(*number)) malformed(where() + ", campo '" + field.name + "': número não finito");
+    malformed(where() + ", campo '" + field.name + "': número não finito");
 }
 
 void check_row(const Fields& fields, const Row& row, const Where& where) {

@@ -517,7 +517,7 @@ std::string cpu_list(const cpu_set_t& set) {
 // its own in both ways and what drives it on the others, so the ratio compares the pace the
 // database keeps under each driver; the CPU per insert of each side is shown beside it.
 void write_figures(flx_test::TestDb& database) {
-    constexpr int write_rounds = 3;
+    constexpr int write_rounds = 5;
     const int pg_port = database_port(database.url());
     const auto [database_cpus, driver_cpus] = database_and_driver_cpus();
     cpu_set_t postgres_before;

@@ -129,12 +129,12 @@ void TfrmPadrao::BuildMenus() {
     mnuOperacao = AddMenuItem(mnuMenu->Items(), "mnuOperacao", "&Operação");
     mnuIncluir = AddCommandItem("mnuIncluir", "&Incluir", sbtIncluir, &TfrmPadrao::sbtIncluirClick);
     mnuAlterar = AddCommandItem("mnuAlterar", "&Alterar", sbtAlterar, &TfrmPadrao::sbtAlterarClick);
-    mnuExcluir = AddCommandItem("mnuExcluir", "&Excluir", sbtExcluir, &TfrmPadrao::sbtExcluirClick);
+    mnuExcluir = AddCommandItem("mnuExcluir", "E&xcluir", sbtExcluir, &TfrmPadrao::sbtExcluirClick);
     mnuConfirmar = AddCommandItem("mnuConfirmar", "C&onfirmar", sbtConfirmar, &TfrmPadrao::sbtConfirmarClick);
     mnuCancelar = AddCommandItem("mnuCancelar", "&Cancelar", sbtCancelar, &TfrmPadrao::sbtCancelarClick);
     mnuProcurar = AddCommandItem("mnuProcurar", "&Procurar", sbtProcurar, &TfrmPadrao::sbtProcurarClick);
     mnuVerificar = AddCommandItem("mnuVerificar", "&Verificar", sbtVerificar, &TfrmPadrao::sbtVerificarClick);
-    mnuImprimir = AddCommandItem("mnuImprimir", "Im&primir", sbtImprimir, &TfrmPadrao::sbtImprimirClick);
+    mnuImprimir = AddCommandItem("mnuImprimir", "I&mprimir", sbtImprimir, &TfrmPadrao::sbtImprimirClick);
     mnuFolhaDados = AddMenuItem(*mnuOperacao, "mnuFolhaDados", "&Folha de Dados");
     mnuFolhaDados->OnClick = [this](vcl::MenuItem& sender) { mnuFolhaDadosClick(sender); };
     mnuFormulario = AddMenuItem(*mnuOperacao, "mnuFormulario", "Fo&rmulário");

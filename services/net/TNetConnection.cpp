@@ -2,9 +2,9 @@
 #include "services/net/TNetConnection.h"
 #include <httplib.h>
 #include <chrono>
-#include <cstdint>
 #include <iostream>
 #include <random>
+#include <sys/random.h>
 #include <thread>
 #include "services/Session.h"
 #include "services/net/CallWaiter.h"
@@ -35,14 +35,20 @@ bool broke_off(const httplib::Result& res) {
     return !is_rpc_reply(nlohmann::json::parse(res->body, nullptr, false));
 }
 
-// 128 bits from the system's random source, in hex: a key no other change will have.
+// 128 bits from the system's random source, in hex: a key no other change will have. One
+// getrandom call; the C++ random device (several µs a key here) only where that call fails.
 std::string new_change_key() {
-    std::random_device random;
+    unsigned char bits[16];
+    if (getrandom(bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits)) {
+        std::random_device random;
+        for (auto& byte : bits) byte = static_cast<unsigned char>(random());
+    }
     static const char* const digits = "0123456789abcdef";
     std::string key;
-    for (int quarter = 0; quarter < 4; ++quarter) {
-        std::uint32_t bits = random();
-        for (int i = 0; i < 8; ++i, bits >>= 4) key += digits[bits & 15];
+    key.reserve(2 * sizeof bits);
+    for (const unsigned char byte : bits) {
+        key += digits[byte >> 4];
+        key += digits[byte & 15];
     }
     return key;
 }
@@ -170,13 +176,13 @@ std::string TNetConnection::CallText(const std::string& method, const nlohmann::
         if (!connected_) vcl::Abort();
     }
     const nlohmann::json id = next_id_++;
-    const nlohmann::json request = {
-        {"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}};
     if (const auto& observer = call_observer()) observer(method, params);
     const bool read = method.rfind("Get", 0) == 0;
     httplib::Headers headers;
     if (!read) headers.emplace("Idempotency-Key", new_change_key());
-    const std::string body_text = request.dump();
+    // Written out straight, without a tree holding a copy of the parameters.
+    const std::string body_text = "{\"jsonrpc\":\"2.0\",\"id\":" + id.dump() + ",\"method\":" +
+                                  nlohmann::json(method).dump() + ",\"params\":" + params.dump() + "}";
     const auto send = [&](std::chrono::milliseconds pause = {}) {
         put_credentials(*client_);
         return WaitForResult([&] {

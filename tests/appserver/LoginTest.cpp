@@ -24,6 +24,28 @@ protected:
         const auto got = statuses(raw.read_replies(1));
         return got.empty() ? 0 : got.front();
     }
+    // Five wrong guesses at once, for the codes prefix0 to prefix4, then a good login: how many
+    // guesses were still unanswered when the login was answered. Every guess gets its 401.
+    int guesses_left_when_logged_in(const std::string& prefix, const std::string& user,
+                                    const std::string& password) {
+        const std::string call = R"({"jsonrpc":"2.0","id":1,"method":"GetDataMes","params":["C001","01",46178]})";
+        std::vector<std::unique_ptr<RawConnection>> guesses;
+        for (int code = 0; code < 5; ++code) {
+            guesses.push_back(std::make_unique<RawConnection>(port()));
+            guesses.back()->send(rpc_post(call, basic_auth_line(prefix + std::to_string(code), "x")));
+        }
+        RawConnection login(port());
+        login.send(rpc_post(call, basic_auth_line(user, password)));
+        EXPECT_EQ(statuses(login.read_replies(1)), std::vector<int>{200});
+        int unanswered = 0;
+        for (auto& guess : guesses)
+            if (statuses(guess->read_replies(1, std::chrono::milliseconds(1))).empty()) ++unanswered;
+        for (auto& guess : guesses) {
+            const auto got = statuses(guess->read_replies(1));
+            EXPECT_TRUE(got.empty() || got == std::vector<int>{401});
+        }
+        return unanswered;
+    }
 };
 
 TEST_P(Login, TheCodeMatchesWhateverItsLetterCase) {
@@ -82,24 +104,19 @@ TEST_P(Login, AGuessingAddressHasItsChecksMadeOneAtATimeFirstLoginsFirst) {
     for (int code = 0; code < 5; ++code)
         for (int i = 0; i < 4; ++i)
             ASSERT_EQ(month_count("intruso" + std::to_string(code), "x").status, 401);
-    const std::string call = R"({"jsonrpc":"2.0","id":1,"method":"GetDataMes","params":["C001","01",46178]})";
-    std::vector<std::unique_ptr<RawConnection>> guesses;
-    for (int code = 0; code < 5; ++code) {
-        guesses.push_back(std::make_unique<RawConnection>(port()));
-        guesses.back()->send(rpc_post(call, basic_auth_line("intruso" + std::to_string(code), "x")));
-    }
-    RawConnection first_login(port());
-    first_login.send(rpc_post(call, basic_auth_line("rui", rui_password)));
-    EXPECT_EQ(statuses(first_login.read_replies(1)), std::vector<int>{200});
-    int unanswered = 0;
-    for (auto& guess : guesses)
-        if (statuses(guess->read_replies(1, std::chrono::milliseconds(1))).empty()) ++unanswered;
-    // One guess was being checked when the login came; it went ahead of the others.
-    EXPECT_GE(unanswered, 3);
-    for (auto& guess : guesses) {
-        const auto got = statuses(guess->read_replies(1));
-        EXPECT_TRUE(got.empty() || got == std::vector<int>{401});
-    }
+    // One guess was being checked when the login came; the login went ahead of the others.
+    EXPECT_GE(guesses_left_when_logged_in("intruso", "rui", rui_password), 3);
+}
+
+TEST_P(Login, OnAGuessingAddressAnOperatorWhoLoggedInThereGoesAheadOfNewCodes) {
+    ASSERT_TRUE(month_count("rui", rui_password).ok());
+    // A new password, so that the server checks it instead of recalling the verified one.
+    const std::string new_password = "rui-N0va#senha";
+    conn().execute("UPDATE OPERADOR SET DSSENHAHASH = :H WHERE CDOPERADOR = 'rui'",
+                   {{"H", db::hash_password(new_password)}});
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(month_count("intruso" + std::to_string(i), "x").status, 401);
+    // Straight after the guess being checked when the login came.
+    EXPECT_EQ(guesses_left_when_logged_in("novo", "rui", new_password), 4);
 }
 
 TEST_P(Login, AChangedPasswordOrARemovedOperatorTakesEffectAtTheNextCall) {

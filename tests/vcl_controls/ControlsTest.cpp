@@ -39,6 +39,47 @@ TEST(RadioButtonTest, CheckingOneUnchecksItsSiblingsAndClicksOnlyWhenItBecomesCh
     EXPECT_EQ(clicks, (std::vector<std::string>{"list", "all"}));
 }
 
+// Without a mouse: a focused push button is pressed by Space and by Enter; in a radio group the
+// arrow keys move to the neighbour and check it, and Space checks the focused one.
+TEST(ButtonKeysTest, SpaceAndEnterPressAButtonArrowsAndSpaceChooseARadioButton) {
+    vcl::HeadlessSet headless;
+    vcl::Form form;
+    auto* button = new vcl::Button(&form);
+    button->SetParent(&form);
+    auto* group = new vcl::GroupBox(&form);
+    group->SetParent(&form);
+    auto* all = new vcl::RadioButton(&form);
+    all->SetParent(group);
+    auto* list = new vcl::RadioButton(&form);
+    list->SetParent(group);
+    all->SetChecked(true);
+    int presses = 0;
+    button->OnClick = [&](vcl::Control&) { ++presses; };
+    form.Show();
+
+    vcl::Application().UserFocus(*button);
+    vcl::Application().PressKey(vcl::VK_SPACE);
+    vcl::Application().PressKey(vcl::VK_RETURN);
+    vcl::Application().PressKey('A');
+    EXPECT_EQ(presses, 2);
+
+    vcl::Application().UserFocus(*all);
+    vcl::Application().PressKey(vcl::VK_LEFT);  // nothing before the first
+    EXPECT_TRUE(all->Focused());
+    vcl::Application().PressKey(vcl::VK_DOWN);
+    EXPECT_TRUE(list->Focused());
+    EXPECT_TRUE(list->Checked());
+    EXPECT_FALSE(all->Checked());
+    vcl::Application().PressKey(vcl::VK_UP);
+    EXPECT_TRUE(all->Checked());
+
+    list->SetChecked(false);
+    all->SetChecked(false);
+    vcl::Application().UserFocus(*all);
+    vcl::Application().PressKey(vcl::VK_SPACE);
+    EXPECT_TRUE(all->Checked());
+}
+
 TEST(ControlTest, EnabledAndHintsFollowTheContainers) {
     vcl::Form form;
     auto* panel = new vcl::Panel(&form);

@@ -2,6 +2,7 @@
 #include "vcl/controls/StdCtrls.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace vcl {
 
@@ -89,6 +90,12 @@ void Splitter::MoveBy(int delta) {
 
 Button::Button(Component* owner) : WinControl(owner) { SetTabStop(true); }
 
+void Button::KeyPress(char32_t& key) {
+    if (key != U' ' && key != U'\r') return;
+    key = 0;
+    Click();
+}
+
 void SpeedButton::SetNumGlyphs(int count) {
     numGlyphs_ = std::max(1, count);
     Changed(Change::Appearance);
@@ -110,5 +117,36 @@ void RadioButton::SetChecked(bool checked) {
 }
 
 void RadioButton::Click() { SetChecked(true); }
+
+RadioButton* RadioButton::Neighbour(int step) const {
+    WinControl* parent = Parent();
+    if (!parent) return nullptr;
+    std::vector<RadioButton*> group;
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        auto* radio = dynamic_cast<RadioButton*>(parent->Controls(i));
+        if (radio && (radio == this || radio->CanFocus())) group.push_back(radio);
+    }
+    std::sort(group.begin(), group.end(), [](RadioButton* a, RadioButton* b) { return a->TabOrder() < b->TabOrder(); });
+    const long wanted = (std::find(group.begin(), group.end(), this) - group.begin()) + step;
+    if (wanted < 0 || wanted >= static_cast<long>(group.size())) return nullptr;
+    return group[static_cast<size_t>(wanted)];
+}
+
+void RadioButton::KeyDown(Word& key, ShiftState shift) {
+    if (shift.Contains(ssCtrl) || shift.Contains(ssAlt)) return;
+    const int step = (key == VK_LEFT || key == VK_UP) ? -1 : (key == VK_RIGHT || key == VK_DOWN) ? 1 : 0;
+    if (step == 0) return;
+    key = 0;
+    RadioButton* next = Neighbour(step);
+    if (!next) return;
+    next->SetFocus();
+    if (next->Focused()) next->Click();
+}
+
+void RadioButton::KeyPress(char32_t& key) {
+    if (key != U' ') return;
+    key = 0;
+    Click();
+}
 
 }  // namespace vcl

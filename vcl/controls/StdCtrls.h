@@ -71,11 +71,15 @@ private:
     int minSize_ = 30;
 };
 
-// A push button: takes the focus when clicked or tabbed to.
+// A push button: takes the focus when clicked or tabbed to; with the focus, Space or Enter
+// presses it.
 class Button : public WinControl {
 public:
     explicit Button(Component* owner = nullptr);
     bool FocusOnClick() const override { return true; }
+
+protected:
+    void KeyPress(char32_t& key) override;
 };
 
 // A command-bar button: never takes the focus, so a click leaves it where it was.
@@ -95,7 +99,8 @@ private:
 
 // One choice of a group: checking it unchecks the radio buttons of the same parent. Becoming
 // checked, by a click or from code, runs OnClick; clicking a checked one does nothing. Only the
-// checked one is a tab stop.
+// checked one is a tab stop. With the focus, Space checks it and the arrow keys move the focus
+// to the previous or next one of the group and check that one.
 class RadioButton : public WinControl {
 public:
     explicit RadioButton(Component* owner = nullptr) : WinControl(owner) {}
@@ -104,7 +109,14 @@ public:
     void Click() override;
     bool FocusOnClick() const override { return true; }
 
+protected:
+    void KeyDown(Word& key, ShiftState shift) override;
+    void KeyPress(char32_t& key) override;
+
 private:
+    // The radio button `step` places after (or before, when negative) this one among the
+    // siblings that can take the focus; none when there is no such one.
+    RadioButton* Neighbour(int step) const;
     bool checked_ = false;
 };
 

@@ -1,0 +1,84 @@
+// The screens worked from the keyboard alone, with real key events: every access key of a menu
+// and of a screen's buttons leads to one place only, and a button reached with Tab is pressed
+// with Space.
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QChartView>
+#include <map>
+
+#include "tests/qt/SuiteFixture.h"
+
+namespace qt_test {
+namespace {
+
+class KeyboardOnly : public SuiteTest {};
+
+// The access key of a caption ("Cli&ente/Data": e), lower case, or none.
+QChar AccessKey(const QString& caption) {
+    for (qsizetype i = caption.indexOf('&'); i >= 0 && i + 1 < caption.size(); i = caption.indexOf('&', i + 2))
+        if (caption[i + 1] != '&') return caption[i + 1].toLower();
+    return {};
+}
+
+// Each access key among `captions` that more than one of them has, with those captions.
+std::string Clashes(const QStringList& captions) {
+    std::map<QChar, QStringList> byKey;
+    for (const QString& caption : captions)
+        if (QChar key = AccessKey(caption); !key.isNull()) byKey[key] << caption;
+    std::string clashes;
+    for (const auto& [key, holders] : byKey)
+        if (holders.size() > 1) clashes += holders.join(" / ").toStdString() + "; ";
+    return clashes;
+}
+
+QStringList Captions(const QList<QAction*>& actions) {
+    QStringList captions;
+    for (QAction* action : actions)
+        if (!action->isSeparator()) captions << action->text();
+    return captions;
+}
+
+TEST_F(KeyboardOnly, AccessKeysOfTheMenusAndOfTheOverviewButtonsAreUnique) {
+    ASSERT_NE(OpenForecast(), nullptr);
+    const QList<QAction*> bar = Suite().Window()->menuBar()->actions();
+    EXPECT_EQ(Clashes(Captions(bar)), "");
+    for (QAction* title : bar) {
+        if (!title->menu()) continue;
+        EXPECT_EQ(Clashes(Captions(title->menu()->actions())), "") << title->text().toStdString();
+    }
+
+    QAction* overview = MenuAction({"Tesouraria", "Resumo da Previsão"});
+    ASSERT_NE(overview, nullptr);
+    overview->trigger();
+    ASSERT_TRUE(WaitFor([] { return FocusName() == "medCdEmpresa"; })) << FocusName().toStdString();
+    // The screen's buttons and the main menu share the Alt keys of the window.
+    QStringList captions = Captions(Suite().Window()->menuBar()->actions());
+    for (QPushButton* button : Suite().Window()->findChildren<QPushButton*>())
+        if (button->isVisible()) captions << button->text();
+    EXPECT_EQ(Clashes(captions), "");
+}
+
+TEST_F(KeyboardOnly, TheOverviewIsFilledWithTabAndSpaceOnItsButton) {
+    QAction* overview = MenuAction({"Tesouraria", "Resumo da Previsão"});
+    ASSERT_NE(overview, nullptr);
+    overview->trigger();
+    ASSERT_TRUE(WaitFor([] { return FocusName() == "medCdEmpresa"; })) << FocusName().toStdString();
+    host::TypeKeys("01\t");
+    ASSERT_TRUE(WaitFor([] { return FocusName() == "depMesIni"; })) << FocusName().toStdString();
+    PressKey(Qt::Key_Tab);
+    PressKey(Qt::Key_Tab);
+    ASSERT_TRUE(WaitFor([] { return FocusName() == "btnAtualizar"; })) << FocusName().toStdString();
+    PressKey(Qt::Key_Space, Qt::NoModifier, " ");
+    EXPECT_TRUE(WaitFor([] {
+        auto* view = Find<QChartView>("chtDias");
+        return view && !view->chart()->series().isEmpty() &&
+               !static_cast<QBarSeries*>(view->chart()->series().first())->barSets().isEmpty();
+    }));
+}
+
+}  // namespace
+}  // namespace qt_test
