@@ -3,6 +3,7 @@
 
 #include "services/Session.h"
 #include "services/forms/CommandBar.h"
+#include "vcl/Application.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Printing.h"
 
@@ -27,12 +28,20 @@ TfrmDadosGerRel::TfrmDadosGerRel(vcl::Component* owner) : vcl::Form(owner) {
     SetName("frmDadosGerRel");
     SetBounds(0, 0, 420, 300);
 
+    // The command buttons take no focus; each has a key, named in its hint, for the keyboard.
+    using vcl::ssCtrl, vcl::ssShift;
     panMenu = AddCommandBar(*this, 412);
-    sbtReportEdit = AddCommand("sbtReportEdit", "Editar relatório", 0, &TfrmDadosGerRel::sbtReportEditClick);
-    sbtPrint = AddCommand("sbtPrint", "Imprimir", 1, &TfrmDadosGerRel::sbtPrintClick);
-    sbtPreview = AddCommand("sbtPreview", "Visualizar", 2, &TfrmDadosGerRel::sbtPreviewClick);
-    sbtSalvarComo = AddCommand("sbtSalvarComo", "Salvar como", 3, &TfrmDadosGerRel::sbtSalvarComoClick);
-    sbtConfigImpr = AddCommand("sbtConfigImpr", "Configurar impressora", 4, &TfrmDadosGerRel::sbtConfigImprClick);
+    sbtReportEdit = AddCommand("sbtReportEdit", "Editar relatório", {'E', {ssCtrl}, "Ctrl+E"}, 0,
+                               &TfrmDadosGerRel::sbtReportEditClick);
+    sbtPrint = AddCommand("sbtPrint", "Imprimir", {'P', {ssCtrl}, "Ctrl+P"}, 1, &TfrmDadosGerRel::sbtPrintClick);
+    sbtPreview = AddCommand("sbtPreview", "Visualizar", {'V', {ssCtrl, ssShift}, "Ctrl+Shift+V"}, 2,
+                            &TfrmDadosGerRel::sbtPreviewClick);
+    sbtSalvarComo = AddCommand("sbtSalvarComo", "Salvar como", {'S', {ssCtrl}, "Ctrl+S"}, 3,
+                               &TfrmDadosGerRel::sbtSalvarComoClick);
+    sbtConfigImpr = AddCommand("sbtConfigImpr", "Configurar impressora", {'P', {ssCtrl, ssShift}, "Ctrl+Shift+P"}, 4,
+                               &TfrmDadosGerRel::sbtConfigImprClick);
+    SetKeyPreview(true);
+    OnKeyDown = [this](vcl::Control&, vcl::Word& key, vcl::ShiftState shift) { CommandKey(key, shift); };
 
     lblCodTela = AddBarLabel(*this, *panMenu, "lblCodTela", 300);
     lblCodRel = AddBarLabel(*this, *panMenu, "lblCodRel", 356);
@@ -45,11 +54,27 @@ TfrmDadosGerRel::TfrmDadosGerRel(vcl::Component* owner) : vcl::Form(owner) {
 }
 
 vcl::SpeedButton* TfrmDadosGerRel::AddCommand(const std::string& name, const std::string& hint,
-                                              int index,
+                                              const CommandKeyDef& key, int index,
                                               void (TfrmDadosGerRel::*handler)(vcl::Component&)) {
-    vcl::SpeedButton* button = AddCommandButton(*this, *panMenu, name, hint, index);
+    vcl::SpeedButton* button = AddCommandButton(*this, *panMenu, name, hint + " (" + key.label + ")", index);
     button->OnClick = [this, handler](vcl::Control& sender) { (this->*handler)(sender); };
+    commandKeys_.emplace_back(key, button);
     return button;
+}
+
+// A command's key presses its button (which does nothing while disabled); Esc closes the screen.
+void TfrmDadosGerRel::CommandKey(vcl::Word& key, vcl::ShiftState shift) {
+    if (key == vcl::VK_ESCAPE && shift == vcl::ShiftState{}) {
+        key = 0;
+        Close();
+        return;
+    }
+    for (const auto& [command, button] : commandKeys_) {
+        if (command.key != key || command.shift != shift) continue;
+        key = 0;
+        vcl::Application().ClickControl(*button);
+        return;
+    }
 }
 
 void TfrmDadosGerRel::FormCreate(vcl::Component&) { rpddPadrao.ReportCode = lblCodRel->Caption(); }

@@ -4,6 +4,8 @@
 // parameters in rpddPadraoBeforeGetQueryParams.
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "services/Messages.h"
 #include "services/forms/ReportEngine.h"
@@ -57,8 +59,15 @@ protected:
     void RunReport(TReportCommand command);
 
 private:
-    vcl::SpeedButton* AddCommand(const std::string& name, const std::string& hint, int index,
-                                 void (TfrmDadosGerRel::*handler)(vcl::Component&));
+    struct CommandKeyDef {
+        vcl::Word key;
+        vcl::ShiftState shift;
+        std::string label;  // as the hint names it: "Ctrl+P"
+    };
+    vcl::SpeedButton* AddCommand(const std::string& name, const std::string& hint, const CommandKeyDef& key,
+                                 int index, void (TfrmDadosGerRel::*handler)(vcl::Component&));
+    void CommandKey(vcl::Word& key, vcl::ShiftState shift);
+    std::vector<std::pair<CommandKeyDef, vcl::SpeedButton*>> commandKeys_;
 };
 
 }  // namespace services

@@ -23,24 +23,6 @@ namespace {
 
 class Dialogs : public SuiteTest {};
 
-// Runs `step` on the modal dialog of that name once it is up and has taken the focus (on a
-// busy machine the dialog can be active a moment before its first control has the focus; a
-// dialog that gives the focus to nothing is served after five seconds all the same).
-void WhenModal(const QString& name, std::function<void(QWidget&)> step) {
-    auto* timer = new QTimer;
-    auto ticks = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, name, step, ticks] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal->objectName() != name) return;
-        QWidget* focused = QApplication::focusWidget();
-        if (!(focused && modal->isAncestorOf(focused)) && ++*ticks < 500) return;
-        timer->stop();
-        timer->deleteLater();
-        step(*modal);
-    });
-    timer->start(10);
-}
-
 int ShownRows(const QTableWidget& table) {
     int shown = 0;
     for (int r = 0; r < table.rowCount(); ++r) shown += !table.isRowHidden(r);

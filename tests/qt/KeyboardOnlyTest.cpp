@@ -1,15 +1,18 @@
 // The screens worked from the keyboard alone, with real key events: every access key of a menu
-// and of a screen's buttons leads to one place only, and a button reached with Tab is pressed
-// with Space.
+// and of a screen's buttons leads to one place only, a button reached with Tab is pressed with
+// Space, and the report screen is opened, worked and closed without the mouse.
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QChartView>
 #include <map>
 
+#include "services/Session.h"
 #include "tests/qt/SuiteFixture.h"
 
 namespace qt_test {
@@ -78,6 +81,43 @@ TEST_F(KeyboardOnly, TheOverviewIsFilledWithTabAndSpaceOnItsButton) {
         return view && !view->chart()->series().isEmpty() &&
                !static_cast<QBarSeries*>(view->chart()->series().first())->barSets().isEmpty();
     }));
+}
+
+TEST_F(KeyboardOnly, TheReportScreenIsOpenedWorkedAndClosedFromTheKeyboard) {
+    services::Session().ReportFolder = FLX_REPORTS_DIR;
+    ASSERT_NE(OpenForecast(), nullptr);
+    ChooseCompanyAndMonth("01");
+
+    bool listChosen = false, allAgain = false, previewed = false, closedByEscape = false;
+    WhenModal("frmRelPrevEncaixeWindow", [&](QWidget& dialog) {
+        auto* all = dialog.findChild<QRadioButton*>("rbtEmpTodos");
+        auto* list = dialog.findChild<QRadioButton*>("rbtEmpLista");
+        // Keys go where the window system sends them: to the widget with the focus.
+        const auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), k, modifiers);
+        };
+        key(Qt::Key_Right);  // the screen opens on the choice of clients
+        listChosen = list->isChecked() && !all->isChecked();
+        key(Qt::Key_Left);
+        allAgain = all->isChecked();
+        WhenModal("flxPreview", [&](QWidget& preview) {
+            previewed = WaitFor([&] { return preview.findChild<QPrintPreviewWidget*>()->pageCount() > 0; });
+            preview.close();
+        });
+        key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        // The focus may still be on its way back from the preview.
+        QTest::keyClick(all, Qt::Key_Escape);
+        closedByEscape = !dialog.isVisible();
+        if (!closedByEscape) dialog.close();
+    });
+    QAction* print = MenuAction({"Operação", "Imprimir"});
+    ASSERT_NE(print, nullptr);
+    print->trigger();  // returns when the screen has closed
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(listChosen);
+    EXPECT_TRUE(allAgain);
+    EXPECT_TRUE(previewed);
+    EXPECT_TRUE(closedByEscape);
 }
 
 }  // namespace

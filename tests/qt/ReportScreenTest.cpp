@@ -17,19 +17,6 @@ namespace {
 
 class ReportScreen : public SuiteTest {};
 
-// Runs `step` once the modal dialog of that name is up.
-void WhenModal(const QString& name, std::function<void(QWidget&)> step) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, name, step] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal->objectName() != name) return;
-        timer->stop();
-        timer->deleteLater();
-        step(*modal);
-    });
-    timer->start(10);
-}
-
 TEST_F(ReportScreen, PrintOpensTheReportScreenAndItsPreviewShowsTheForecast) {
     services::Session().ReportFolder = FLX_REPORTS_DIR;
     ASSERT_NE(OpenForecast(), nullptr);

@@ -106,6 +106,21 @@ void SuiteTest::TearDown() {
     EXPECT_TRUE(WaitFor([area] { return area->subWindowList().isEmpty(); })) << "a screen did not close";
 }
 
+void WhenModal(const QString& name, std::function<void(QWidget&)> step) {
+    auto* timer = new QTimer;
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, name, step, ticks] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != name) return;
+        QWidget* focused = QApplication::focusWidget();
+        if (!(focused && modal->isAncestorOf(focused)) && ++*ticks < 500) return;
+        timer->stop();
+        timer->deleteLater();
+        step(*modal);
+    });
+    timer->start(10);
+}
+
 QAction* SuiteTest::MenuAction(const QStringList& path) {
     QList<QAction*> actions = Suite().Window()->menuBar()->actions();
     QAction* found = nullptr;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,11 @@ private:
     std::unique_ptr<Impl> impl_;
     std::vector<Shown> shown_;
 };
+
+// Runs `step` on the modal dialog of that name once it is up and has taken the focus (on a
+// busy machine the dialog can be active a moment before its first control has the focus; a
+// dialog that gives the focus to nothing is served after five seconds all the same).
+void WhenModal(const QString& name, std::function<void(QWidget&)> step);
 
 class SuiteTest : public ::testing::Test {
 public:
