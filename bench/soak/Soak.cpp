@@ -4,7 +4,7 @@
 // now and then — through the server with its default settings. Each client owns one company, so
 // it knows what every stored row must be; at the end the database is compared with what the
 // clients expect. The server's resident memory is read at the end of every tenth of the run (the
-// first after a warm-up of a tenth, the middle, the end). Exits non-zero on any unexpected answer,
+// third after the warm-up, the middle, the end). Exits non-zero on any unexpected answer,
 // a stored row not as expected, or a memory figure at the middle or the end more than 10 % above
 // the one after warm-up. With --tls the server has a certificate of a
 // throw-away authority and every client speaks TLS to it, verifying it.
@@ -406,8 +406,10 @@ int main(int argc, char** argv) {
     std::vector<std::thread> threads;
     for (auto& client : clients) threads.emplace_back([&, c = client.get()] { c->RunUntil(end, port); });
 
-    // Memory at the end of every tenth of the run: the first after the warm-up, the fifth at the
-    // middle, the last once the clients are done.
+    // Memory at the end of every tenth of the run, the last once the clients are done. The warm-up
+    // is the first three tenths: in them each database worker's malloc arena grows to its working
+    // size (with two arenas in all the figure is flat after the first tenth), and only then does
+    // the figure say whether the server keeps what it does not need.
     std::vector<long> memory;
     for (int tenth = 1; tenth < 10; ++tenth) {
         std::this_thread::sleep_until(start + run * tenth / 10);
@@ -415,7 +417,7 @@ int main(int argc, char** argv) {
     }
     for (auto& thread : threads) thread.join();
     memory.push_back(SettledResidentKiB(server.pid()));
-    const long warm = memory.front(), middle = memory[4], last = memory.back();
+    const long warm = memory[2], middle = memory[4], last = memory.back();
 
     std::vector<std::string> expected;
     for (const auto& client : clients)
