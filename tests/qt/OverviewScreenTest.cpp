@@ -3,7 +3,9 @@
 // mouse resting on a bar, and a double click on a day opening the entry screen on that day.
 #include <QApplication>
 #include <QDate>
+#include <QGraphicsTextItem>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
@@ -86,6 +88,12 @@ TEST_F(OverviewScreen, ShowsTheDaysMonthsAndClientsAndOpensTheEntryScreenOnADay)
     // The mouse resting on the first bar names its day and sum, once the chart is laid out.
     QWidget* viewport = Chart()->View()->viewport();
     ASSERT_TRUE(WaitFor([] { return Chart()->View()->chart()->plotArea().left() > 40; }));
+    // The value axis counts in Brazilian form (1.000.000), never as a bare run of digits.
+    QStringList axisTexts;
+    for (QGraphicsItem* item : Chart()->View()->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item)) axisTexts << text->toPlainText();
+    EXPECT_TRUE(axisTexts.contains("1.000.000")) << axisTexts.join(" ").toStdString();
+    EXPECT_TRUE(axisTexts.filter(QRegularExpression("^\\d{4,}$")).isEmpty()) << axisTexts.join(" ").toStdString();
     const QString day5 = QString::fromStdString(Data().Day(5));
     QTest::mouseMove(viewport, Chart()->BarPosition(0));
     ASSERT_TRUE(WaitFor([&] { return !Find<QLabel>("lblDia")->text().isEmpty(); }));

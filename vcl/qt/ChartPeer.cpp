@@ -1,6 +1,7 @@
 // Building the chart from the model's bars and feeding the mouse back.
 #include "vcl/qt/ChartPeer.h"
 
+#include <QLocale>
 #include <QMouseEvent>
 #include <QToolTip>
 #include <QtCharts/QBarCategoryAxis>
@@ -26,6 +27,9 @@ ChartPeer::ChartPeer(vcl::BarChart& chart, ContainerPeer* parent)
     View()->setRenderHint(QPainter::Antialiasing);
     View()->chart()->legend()->hide();
     View()->chart()->setMargins(QMargins(4, 4, 4, 4));
+    // Values on the axis as Brazilian readers write them: 200.000.
+    View()->chart()->setLocalizeNumbers(true);
+    View()->chart()->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     View()->viewport()->installEventFilter(this);
     AddInputWidget(View()->viewport());
 }
