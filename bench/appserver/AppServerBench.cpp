@@ -384,8 +384,9 @@ PostgresProcesses postgres_processes(int port) {
         std::ifstream cmdline(entry.path() / "cmdline");
         std::string line((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
         std::replace(line.begin(), line.end(), '\0', ' ');
-        if (line.find(named + " ") != std::string::npos || line.size() >= named.size() &&
-            line.compare(line.size() - named.size(), named.size(), named) == 0)
+        const bool ends_with_name = line.size() >= named.size() &&
+                                    line.compare(line.size() - named.size(), named.size(), named) == 0;
+        if (line.find(named + " ") != std::string::npos || ends_with_name)
             found.postmaster = pid;
     }
     for (const auto& [pid, parent] : postgres)
