@@ -2,6 +2,7 @@
 #include "services/net/TNetConnection.h"
 #include <httplib.h>
 #include <chrono>
+#include <csignal>
 #include <iostream>
 #include <random>
 #include <sys/random.h>
@@ -71,6 +72,12 @@ void put_credentials(httplib::ClientImpl& client) {
         client.set_basic_auth(session.OperatorCode, session.OperatorPassword);
 }
 
+// A write to a connection the other side has closed (a balancer that dropped it, a server that
+// went away) must fail that call, not end the program: a TLS write reports it by SIGPIPE, whose
+// default ends the process. Plain sockets are written without the signal already. Set at each
+// new connection (not once): a program may have put the default back meanwhile.
+void ignore_broken_pipes() { std::signal(SIGPIPE, SIG_IGN); }
+
 }  // namespace
 
 void TNetConnection::SetCallObserver(CallObserver observer) { call_observer() = std::move(observer); }
@@ -106,6 +113,7 @@ void TNetConnection::Fail(const std::string& message) {
 }
 
 std::unique_ptr<httplib::ClientImpl> TNetConnection::MakeClient() const {
+    ignore_broken_pipes();
     auto client = MakeServerClient(Host, Port, Session().WebSecurity);
     client->set_keep_alive(true);
     client->set_tcp_nodelay(true);

@@ -4,6 +4,7 @@
 // handshake that never ends is closed by the server's time limits without holding a worker.
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <csignal>
 #include <filesystem>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -104,6 +105,21 @@ TEST_F(Tls, OnlyACertificateOfTheTrustedAuthorityForTheAddressUsedIsAccepted) {
     for (const auto& c : cases) EXPECT_EQ(connect_and_call(c.host, port, c.security), c.message) << c.what;
     // Every refusal above left the server serving.
     EXPECT_EQ(connect_and_call("127.0.0.1", port, {authority_->own().certificate, false}), "");
+}
+
+// A TLS write to a connection the other side has closed (a balancer that dropped it, a server
+// that went away) raises SIGPIPE, which by default ends the program: once the workstation's
+// connection is in use, such a write must fail that call instead.
+TEST_F(Tls, AWriteToAClosedConnectionFailsInsteadOfEndingTheProgram) {
+    const auto server = tls_server(good_);
+    std::signal(SIGPIPE, SIG_DFL);  // as a program leaves it (the test's helpers ignore it)
+    EXPECT_EQ(connect_and_call("127.0.0.1", server->port(), {authority_->own().certificate, false}), "");
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+    ::close(ends[1]);
+    EXPECT_EQ(::write(ends[0], "x", 1), -1);
+    EXPECT_EQ(errno, EPIPE);
+    ::close(ends[0]);
 }
 
 TEST_F(Tls, AnExpiredOrSelfSignedCertificateIsRefused) {

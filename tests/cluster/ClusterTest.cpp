@@ -61,6 +61,7 @@ json change_set(const std::string& client, double first_date) {
 
 void run_workstation(Workstation& w, const std::string& host, int port, Clock::time_point end) {
     services::TNetConnection net;
+    net.ThrowException = true;
     net.Host = host;
     net.Port = port;
     long long stored = 0;
@@ -77,6 +78,16 @@ void run_workstation(Workstation& w, const std::string& host, int port, Clock::t
                                " entries, told of " + std::to_string(stored));
     }
     w.resent = net.ResentCalls();
+}
+
+// A workstation's thread: what escapes it (a connection that could not be opened again, say) is
+// one of its errors, not the end of the test program.
+void run_workstation_thread(Workstation& w, const std::string& host, int port, Clock::time_point end) {
+    try {
+        run_workstation(w, host, port, end);
+    } catch (const std::exception& e) {
+        w.errors.push_back(std::string("raised: ") + e.what());
+    }
 }
 
 long long count(db::Connection& conn, const std::string& sql, const db::Params& params) {
@@ -102,7 +113,7 @@ std::vector<std::thread> start_load(std::vector<Workstation>& stations, Clock::t
     const auto colon = balancer.rfind(':');
     std::vector<std::thread> threads;
     for (auto& w : stations)
-        threads.emplace_back(run_workstation, std::ref(w), balancer.substr(0, colon),
+        threads.emplace_back(run_workstation_thread, std::ref(w), balancer.substr(0, colon),
                              std::stoi(balancer.substr(colon + 1)), end);
     return threads;
 }
