@@ -38,6 +38,7 @@
 #include "appserver/Auth.h"
 #include "appserver/Methods.h"
 #include "appserver/Rpc.h"
+#include "bench/support/MeasuredCompany.h"
 #include "db/Operators.h"
 #include "services/Session.h"
 #include "services/net/CheckResultServ.h"
@@ -144,23 +145,7 @@ std::string random_password() {
 // Company 01, clients B000..B099 with an entry on every fourth day of six months; the measured
 // client B007 thus has about eight entries in June.
 void seed(db::Connection& conn, const std::string& password) {
-    conn.execute("INSERT INTO EMPRESA (CDEMPRESA, NMEMPRESA) VALUES ('01', 'Empresa de medida')");
-    db::Transaction tx(conn);
-    for (int c = 0; c < 100; ++c) {
-        char code[8];
-        std::snprintf(code, sizeof code, "B%03d", c);
-        conn.execute("INSERT INTO CLIENTE (CDCLIENTE, NRINSJURCLIE, NMRAZSOCCLIE, NMFANTCLIE, "
-                     "IDTPIJURCLIE) VALUES (:C, :I, :N, :N, 'J')",
-                     {{"C", std::string(code)}, {"I", "4252011000" + std::to_string(1000 + c)},
-                      {"N", std::string("Cliente ") + code}});
-        for (int month = 4; month <= 9; ++month)
-            for (int day = 1 + c % 4; day <= 28; day += 4)
-                conn.execute("INSERT INTO PREVENTRADA (CDEMPRESA, CDCLIENTE, DTPREVENTR, "
-                             "VRPREVENTR) VALUES ('01', :C, :D, :V)",
-                             {{"C", std::string(code)}, {"D", db::Date{2026, month, day}},
-                              {"V", 100.0 + day}});
-    }
-    tx.commit();
+    bench::SeedMeasuredCompany(conn, 4, 9);
     db::add_operator(conn, "bench", "Medida", password);
     db::grant(conn, "bench", "01");
     conn.execute("ANALYZE");

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 #include <nlohmann/json.hpp>
+#include "bench/support/MeasuredCompany.h"
 #include "db/Operators.h"
 #include "tests/appserver/RawHttp.h"
 #include "tests/support/TestDb.h"
@@ -41,21 +42,7 @@ std::string server_program = FLX_APPSERVER;
 int phase_seconds = 4;
 
 void seed(db::Connection& conn) {
-    conn.execute("INSERT INTO EMPRESA (CDEMPRESA, NMEMPRESA) VALUES ('01', 'Empresa de medida')");
-    db::Transaction tx(conn);
-    for (int c = 0; c < 100; ++c) {
-        char code[8];
-        std::snprintf(code, sizeof code, "B%03d", c);
-        conn.execute("INSERT INTO CLIENTE (CDCLIENTE, NRINSJURCLIE, NMRAZSOCCLIE, NMFANTCLIE, "
-                     "IDTPIJURCLIE) VALUES (:C, :I, :N, :N, 'J')",
-                     {{"C", std::string(code)}, {"I", "4252011000" + std::to_string(1000 + c)},
-                      {"N", std::string("Cliente ") + code}});
-        for (int day = 1 + c % 4; day <= 28; day += 4)
-            conn.execute("INSERT INTO PREVENTRADA (CDEMPRESA, CDCLIENTE, DTPREVENTR, VRPREVENTR) "
-                         "VALUES ('01', :C, :D, 100)",
-                         {{"C", std::string(code)}, {"D", db::Date{2026, 6, day}}});
-    }
-    tx.commit();
+    bench::SeedMeasuredCompany(conn, 6, 6);
     for (const std::string code : {"bench", "bench2", "bench3"}) {
         db::add_operator(conn, code, "Medida", password);
         db::grant(conn, code, "01");
