@@ -14,15 +14,23 @@
 
 namespace {
 
-TEST(RadioButtonTest, CheckingOneUnchecksItsSiblingsAndClicksOnlyWhenItBecomesChecked) {
+// A form with a group of two radio buttons, "all" checked.
+struct RadioGroup {
     vcl::Form form;
-    auto* group = new vcl::GroupBox(&form);
-    group->SetParent(&form);
-    auto* all = new vcl::RadioButton(&form);
-    all->SetParent(group);
-    auto* list = new vcl::RadioButton(&form);
-    list->SetParent(group);
-    all->SetChecked(true);
+    vcl::GroupBox* group = new vcl::GroupBox(&form);
+    vcl::RadioButton* all = new vcl::RadioButton(&form);
+    vcl::RadioButton* list = new vcl::RadioButton(&form);
+    RadioGroup() {
+        group->SetParent(&form);
+        all->SetParent(group);
+        list->SetParent(group);
+        all->SetChecked(true);
+    }
+};
+
+TEST(RadioButtonTest, CheckingOneUnchecksItsSiblingsAndClicksOnlyWhenItBecomesChecked) {
+    RadioGroup radios;
+    auto& [form, group, all, list] = radios;
     std::vector<std::string> clicks;
     all->OnClick = [&](vcl::Control&) { clicks.push_back("all"); };
     list->OnClick = [&](vcl::Control&) { clicks.push_back("list"); };
@@ -43,16 +51,10 @@ TEST(RadioButtonTest, CheckingOneUnchecksItsSiblingsAndClicksOnlyWhenItBecomesCh
 // arrow keys move to the neighbour and check it, and Space checks the focused one.
 TEST(ButtonKeysTest, SpaceAndEnterPressAButtonArrowsAndSpaceChooseARadioButton) {
     vcl::HeadlessSet headless;
-    vcl::Form form;
+    RadioGroup radios;
+    auto& [form, group, all, list] = radios;
     auto* button = new vcl::Button(&form);
     button->SetParent(&form);
-    auto* group = new vcl::GroupBox(&form);
-    group->SetParent(&form);
-    auto* all = new vcl::RadioButton(&form);
-    all->SetParent(group);
-    auto* list = new vcl::RadioButton(&form);
-    list->SetParent(group);
-    all->SetChecked(true);
     int presses = 0;
     button->OnClick = [&](vcl::Control&) { ++presses; };
     form.Show();
