@@ -378,50 +378,93 @@ void HttpSession::read_body() {
                      });
 }
 
+namespace {
+
+// A body up to this size is read on the event loop, where its method decides where it runs;
+// a larger one (a change set) is read by the worker that runs it.
+constexpr std::size_t max_body_read_on_loop = 4096;
+
+// What a call is run with, taken from the session before the call may leave its thread.
+struct CallInputs {
+    std::string operator_code;
+    std::string change_key;
+    std::optional<RememberedCredential> remembered;
+};
+
+}  // namespace
+
+// The reply a call comes to, or the remembered credential it found stale.
+struct CallOutcome {
+    ReplyText reply;
+    std::optional<StaleCredential> stale;
+};
+
+namespace {
+
+CallOutcome serve(const ReadRequest& request, const CallInputs& in,
+                  const std::function<db::Pool::Lease()>& take_connection) {
+    try {
+        auto conn = take_connection();
+        return {answer(request, CallContext(*conn, in.operator_code, in.change_key, in.remembered)), std::nullopt};
+    } catch (StaleCredential& stale) {
+        return {{}, std::move(stale)};
+    } catch (const db::Error& e) {
+        const RpcError shown = error_from_db(e);
+        log_failure("call", shown, e.what());
+        return {error_reply_text(nullptr, shown.code(), shown.what()), std::nullopt};
+    }
+}
+
+}  // namespace
+
+bool ServingContext::alone_in_call() {
+    std::lock_guard lock(mutex);
+    return calls_under_way == 1;
+}
+
 void HttpSession::run_call() {
+    CallInputs in{operator_code_, std::string(parser_->get()["Idempotency-Key"]), std::nullopt};
+    // A remembered credential is confirmed by the call itself, within its own statements where
+    // it can be.
+    if (unconfirmed_) in.remembered = RememberedCredential{unconfirmed_->code, recalled_};
+    std::string& body = parser_->get().body();
+    std::shared_ptr<const ReadRequest> read;
+    if (body.size() <= max_body_read_on_loop) {
+        ReadRequest request = read_request(body);
+        // A short read on a server with nothing else under way runs here: the hand-off to a
+        // worker and back would cost a quiet call more than the call itself. A longer call, or
+        // one beside others, leaves the loop free for the other connections.
+        if (!request.refusal && is_short_read(request.method()) && ctx_.alone_in_call())
+            if (auto lease = ctx_.pool.try_acquire_idle())
+                return reply_with(serve(request, in, [&] { return std::move(*lease); }));
+        read = std::make_shared<const ReadRequest>(std::move(request));
+    }
     hung_up_ = std::make_shared<std::atomic<bool>>(false);
     watch_for_hang_up();
     auto self = shared_from_this();
-    const bool taken = post(ctx_.db_work, [self, body = parser_->get().body(), code = operator_code_,
-                                           key = std::string(parser_->get()["Idempotency-Key"]),
-                                           hung_up = hung_up_, unconfirmed = unconfirmed_,
-                                           recalled = recalled_]() mutable {
+    const bool taken = post(ctx_.db_work, [self, read, body = read ? std::string() : std::move(body),
+                                           in = std::move(in), hung_up = hung_up_]() mutable {
+        auto strand = self->stream_.get_executor();
         // A client that gave up while its call waited is not served: nothing of it is applied.
         if (*hung_up) {
-            auto strand = self->stream_.get_executor();
             asio::post(strand, [self = std::move(self)] { self->close(); });
             return;
         }
-        ReplyText reply;
-        try {
-            auto conn = self->ctx_.pool.acquire();
-            // A remembered credential is confirmed by the call itself, within its own statements
-            // where it can be.
-            std::optional<RememberedCredential> remembered;
-            if (unconfirmed) remembered = RememberedCredential{unconfirmed->code, recalled};
-            reply = handle_request(body, CallContext(*conn, code, key, std::move(remembered)));
-        } catch (StaleCredential& stale) {
-            auto strand = self->stream_.get_executor();
-            asio::post(strand, [self = std::move(self), credentials = std::move(*unconfirmed),
-                            stored = std::move(stale.stored)]() mutable {
-                self->recheck(std::move(credentials), std::move(stored));
-            });
-            return;
-        } catch (const db::Error& e) {
-            const RpcError shown = error_from_db(e);
-            log_failure("call", shown, e.what());
-            reply = error_reply_text(nullptr, shown.code(), shown.what());
-        }
-        const bool unavailable = reply.error_code == code::database_unavailable;
-        auto strand = self->stream_.get_executor();
-        asio::post(strand, [self = std::move(self), text = std::move(reply.text), unavailable] {
-            self->send_json(unavailable ? 503 : 200, text, false);
-        });
+        std::optional<ReadRequest> read_here;
+        const ReadRequest& request = read ? *read : read_here.emplace(read_request(body));
+        auto outcome = std::make_shared<CallOutcome>(serve(request, in, [&] { return self->ctx_.pool.acquire(); }));
+        asio::post(strand, [self = std::move(self), outcome] { self->reply_with(std::move(*outcome)); });
     });
     if (!taken) {
         response_.set(http::field::retry_after, "1");
         send_error(503, code::overloaded, overloaded_text);
     }
+}
+
+void HttpSession::reply_with(CallOutcome outcome) {
+    if (outcome.stale) return recheck(*unconfirmed_, std::move(outcome.stale->stored));
+    const bool unavailable = outcome.reply.error_code == code::database_unavailable;
+    send_json(unavailable ? 503 : 200, outcome.reply.text, false);
 }
 
 void HttpSession::recheck(Credentials credentials, std::optional<StoredOperator> stored) {

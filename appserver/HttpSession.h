@@ -27,6 +27,7 @@
 namespace appserver {
 
 class HttpSession;
+struct CallOutcome;
 
 enum class CheckOutcome { right, wrong, not_checked /* too many checks waiting */ };
 
@@ -60,6 +61,8 @@ struct ServingContext {
     void call_started();
     void call_finished();
     std::optional<StoredOperator> recall(const Credentials& credentials);
+    // Whether the one call under way is the caller's.
+    bool alone_in_call();
     // Has the password checked on a hash thread and answers the check's waiters; `turn_of`:
     // the guessing address whose turn this check is, given back when it is done. Called with
     // `mutex` held.
@@ -102,7 +105,9 @@ private:
     void read_body();
     // The stored operator no longer matches a recalled credential: checked from the start.
     void recheck(Credentials credentials, std::optional<StoredOperator> stored);
+    // Runs the call read, on this thread or a worker's, and writes its reply.
     void run_call();
+    void reply_with(CallOutcome outcome);
     void watch_for_hang_up();
     // Posts a job to a queue with the event loop kept running for its answer; false when the
     // queue is full (the caller answers 503).
