@@ -1,6 +1,6 @@
-// The life of one connection. Its handlers run one at a time on its own strand of the event
-// loop, whichever of the loop's threads runs them; a worker's answer comes back to it through a
-// post to that strand. What connections share is taken under the context's lock.
+// The life of one connection. Its handlers run one at a time on the thread of its event loop; a
+// worker's answer comes back to it through a post to that loop. What connections share is taken
+// under the context's lock.
 #include "appserver/HttpSession.h"
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
@@ -254,9 +254,9 @@ void HttpSession::find_operator_then_check(Credentials credentials) {
             failure = error_from_db(e);
             log_failure("login", *failure, e.what());
         }
-        auto strand = self->stream_.get_executor();
-        // The session moves on to its strand: it must never be released on a worker's thread.
-        asio::post(strand, [self = std::move(self), credentials = std::move(credentials),
+        auto loop = self->stream_.get_executor();
+        // The session moves on to its loop: it must never be released on a worker's thread.
+        asio::post(loop, [self = std::move(self), credentials = std::move(credentials),
                                    stored = std::move(stored), failure = std::move(failure)]() mutable {
             if (!failure) return self->check_password(std::move(credentials), std::move(stored));
             const bool unavailable = failure->code() == code::database_unavailable;
@@ -290,8 +290,8 @@ void HttpSession::check_password(Credentials credentials, std::optional<StoredOp
     auto& waiting = ctx_.checks_in_flight[key];
     const bool first = waiting.empty();
     waiting.push_back([self = shared_from_this(), credentials, stored](CheckOutcome outcome) {
-        auto strand = self->stream_.get_executor();
-        asio::post(strand, [self = std::move(self), credentials, stored, outcome] {
+        auto loop = self->stream_.get_executor();
+        asio::post(loop, [self = std::move(self), credentials, stored, outcome] {
             self->password_checked(outcome, credentials, stored);
         });
     });
@@ -444,16 +444,16 @@ void HttpSession::run_call() {
     auto self = shared_from_this();
     const bool taken = post(ctx_.db_work, [self, read, body = read ? std::string() : std::move(body),
                                            in = std::move(in), hung_up = hung_up_]() mutable {
-        auto strand = self->stream_.get_executor();
+        auto loop = self->stream_.get_executor();
         // A client that gave up while its call waited is not served: nothing of it is applied.
         if (*hung_up) {
-            asio::post(strand, [self = std::move(self)] { self->close(); });
+            asio::post(loop, [self = std::move(self)] { self->close(); });
             return;
         }
         std::optional<ReadRequest> read_here;
         const ReadRequest& request = read ? *read : read_here.emplace(read_request(body));
         auto outcome = std::make_shared<CallOutcome>(serve(request, in, [&] { return self->ctx_.pool.acquire(); }));
-        asio::post(strand, [self = std::move(self), outcome] { self->reply_with(std::move(*outcome)); });
+        asio::post(loop, [self = std::move(self), outcome] { self->reply_with(std::move(*outcome)); });
     });
     if (!taken) {
         response_.set(http::field::retry_after, "1");
