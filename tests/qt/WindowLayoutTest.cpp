@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
+#include <QTest>
 
 #include "tests/qt/SuiteFixture.h"
 #include "vcl/Application.h"
@@ -203,6 +204,26 @@ TEST_F(WindowLayout, EveryFocusStopAfterTheMonthShowsItselfAndActs) {
     ASSERT_TRUE(WaitFor([tabs] { return tabs->currentIndex() == 0; }));
     PressKey(Qt::Key_Tab);
     EXPECT_EQ(FocusName(), "dbgPadrao");
+}
+
+// A tab changed from the Operação menu leaves the focus on the tab row, where the focus frame
+// shows it, and Tab goes on from there to the new tab's first grid.
+TEST_F(WindowLayout, ATabChangedFromTheMenuLeavesTheFocusShownOnTheTabRow) {
+    ASSERT_NE(OpenForecast(), nullptr);
+    ChooseCompanyAndMonth("01");
+    QTest::mouseClick(Grid("dbgClienteData"), Qt::LeftButton, {}, QPoint(20, 30));
+    ASSERT_EQ(FocusName(), "dbgClienteData");
+    auto* tabs = Find<QTabBar>("pgcPadraoTabs");
+    ASSERT_NE(tabs, nullptr);
+    QAction* dataCliente = MenuAction({"Operação", "Data/Cliente"});
+    ASSERT_NE(dataCliente, nullptr);
+    dataCliente->trigger();
+    ASSERT_TRUE(WaitFor([tabs] { return tabs->currentIndex() == 1; }));
+    EXPECT_EQ(FocusName(), "pgcPadraoTabs");
+    const QImage withFocus = tabs->grab().toImage();
+    PressKey(Qt::Key_Tab);
+    EXPECT_EQ(FocusName(), "dbgDataData");
+    EXPECT_NE(tabs->grab().toImage(), withFocus) << "no focus frame was drawn on the active tab";
 }
 
 }  // namespace
