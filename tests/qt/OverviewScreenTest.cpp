@@ -59,12 +59,7 @@ protected:
 
 TEST_F(OverviewScreen, ShowsTheDaysMonthsAndClientsAndOpensTheEntryScreenOnADay) {
     SendLaterMonths();
-    QAction* open = MenuAction({"Tesouraria", "Resumo da Previsão"});
-    ASSERT_NE(open, nullptr);
-    open->trigger();
-    ASSERT_TRUE(WaitFor([] { return FocusName() == "medCdEmpresa"; })) << FocusName().toStdString();
-    host::TypeKeys("01\t");
-    ASSERT_TRUE(WaitFor([] { return FocusName() == "depMesIni"; })) << FocusName().toStdString();
+    ASSERT_NE(OpenOverview("01"), nullptr);
     EXPECT_EQ(Find<QLineEdit>("edtNmEmpresa")->text(), "Empresa Teste Ltda");
     QTest::mouseClick(Find<QPushButton>("btnAtualizar"), Qt::LeftButton);
     ASSERT_TRUE(WaitFor([] { return Bars() && Bars()->count() == 6; }));
@@ -125,12 +120,7 @@ TEST_F(OverviewScreen, ShowsTheDaysMonthsAndClientsAndOpensTheEntryScreenOnADay)
 // Parcelar... shows the client's inscription under the mask of its person type once the client
 // is found, whether its digits were typed or it was picked from the search list.
 TEST_F(OverviewScreen, ParcelarShowsTheClientsInscriptionFormatted) {
-    QAction* open = MenuAction({"Tesouraria", "Resumo da Previsão"});
-    ASSERT_NE(open, nullptr);
-    open->trigger();
-    ASSERT_TRUE(WaitFor([] { return FocusName() == "medCdEmpresa"; })) << FocusName().toStdString();
-    host::TypeKeys("01\t");
-    ASSERT_TRUE(WaitFor([] { return FocusName() == "depMesIni"; })) << FocusName().toStdString();
+    ASSERT_NE(OpenOverview("01"), nullptr);
     QString typed, typedName, picked, pickedName;
     WhenModal("frmParcelasWindow", [&](QWidget& dialog) {
         auto* inscription = dialog.findChild<QLineEdit*>("edtInscricao");

@@ -117,11 +117,7 @@ TEST_F(WindowLayout, TheActiveScreenIsMaximizedAndRestoredFromTheKeyboardAndTheJ
 // commands and the period's total keep their distance to the right edge.
 TEST_F(WindowLayout, AMaximizedOverviewGrowsItsChartAndGridsAndKeepsItsCommandsAtTheRight) {
     Suite().Window()->resize(1180, 860);
-    QAction* open = MenuAction({"Tesouraria", "Resumo da Previsão"});
-    ASSERT_NE(open, nullptr);
-    open->trigger();
-    ASSERT_TRUE(WaitFor([] { return FocusName() == "medCdEmpresa"; })) << FocusName().toStdString();
-    QMdiSubWindow* screen = Suite().Window()->findChild<QMdiArea*>()->activeSubWindow();
+    QMdiSubWindow* screen = OpenOverview();
     ASSERT_NE(screen, nullptr);
     QWidget* client = screen->widget();
     struct Shape {
