@@ -67,7 +67,11 @@ void ServingContext::call_finished() {
 }
 
 HttpSession::HttpSession(tcp::socket socket, ServingContext& ctx, std::string address)
-    : stream_(std::move(socket), ctx.tls), ctx_(ctx), address_(std::move(address)),
+    : stream_(std::move(socket), ctx.tls), deadline_(stream_.get_executor(), [this] {
+          beast::error_code ignored;
+          stream_.socket().close(ignored);  // what waits on the client fails, and closes it
+      }),
+      ctx_(ctx), address_(std::move(address)),
       buffer_(max_buffered_bytes) {
     std::lock_guard lock(ctx_.mutex);
     ++ctx_.connections;
@@ -94,13 +98,13 @@ void HttpSession::start() {
 }
 
 void HttpSession::await_handshake() {
-    stream_.expires_after(ctx_.options.idle);
+    deadline_.expires_after(ctx_.options.idle);
     stream_.tcp().async_read_some(buffer_.prepare(first_read_bytes),
                                   [self = shared_from_this()](beast::error_code ec, std::size_t n) {
         if (ec) return self->close();
         self->buffer_.commit(n);
         if (!starts_like_tls(self->buffer_.data())) return self->refuse_plain_client();
-        self->stream_.expires_after(self->ctx_.options.request);
+        self->deadline_.expires_after(self->ctx_.options.request);
         self->stream_.async_handshake(self->buffer_.data(), [self](beast::error_code ec, std::size_t used) {
             if (ec) return self->close();
             self->buffer_.consume(used);
@@ -119,7 +123,7 @@ void HttpSession::refuse_plain_client() {
     response_.set(http::field::content_type, json_type);
     response_.body() = reply_text(error_reply(nullptr, code::invalid_request, plain_client_text));
     response_.prepare_payload();
-    stream_.expires_after(write_timeout);
+    deadline_.expires_after(write_timeout);
     http::async_write(stream_.tcp(), response_, [self = shared_from_this()](beast::error_code, std::size_t) {
         self->close();
     });
@@ -144,7 +148,7 @@ void HttpSession::await_request() {
     if (ctx_.stopping) return close();
     if (buffer_.size() > 0) return read_head();  // the next request came with the last one
     // Until its first byte, a connection is idle; from then on the whole request has a deadline.
-    stream_.expires_after(ctx_.options.idle);
+    deadline_.expires_after(ctx_.options.idle);
     stream_.async_read_some(buffer_.prepare(first_read_bytes),
                             [self = shared_from_this()](beast::error_code ec, std::size_t n) {
                                 if (ec) return self->close();
@@ -158,7 +162,8 @@ void HttpSession::read_head() {
     parser_.emplace();
     parser_->header_limit(max_head_bytes);
     parser_->body_limit(max_body_bytes);
-    stream_.expires_after(ctx_.options.request);
+    deadline_.expires_after(ctx_.options.request);
+    request_limit_ = deadline_.limit();
     http::async_read_header(stream_, buffer_, *parser_,
                             [self = shared_from_this()](beast::error_code ec, std::size_t) {
                                 self->on_head(ec);
@@ -166,10 +171,10 @@ void HttpSession::read_head() {
 }
 
 void HttpSession::on_head(beast::error_code ec) {
-    if (ec == http::error::end_of_stream || ec == beast::error::timeout ||
-        ec == asio::error::operation_aborted || ec == asio::error::eof ||
-        ec == asio::error::connection_reset)
+    if (ec == http::error::end_of_stream || ec == asio::error::operation_aborted ||
+        ec == asio::error::eof || ec == asio::error::connection_reset)
         return close();
+    deadline_.suspend();  // until the server has done with the head
     phase_ = Phase::in_call;
     ctx_.call_started();
     response_ = {};
@@ -352,6 +357,7 @@ void HttpSession::password_checked(CheckOutcome outcome, const Credentials& cred
 void HttpSession::authorized(const StoredOperator& stored) {
     operator_code_ = stored.code;
     if (parser_->is_done()) return run_call();
+    deadline_.expires_at(request_limit_);  // the body, and a 100 Continue before it
     if (!beast::iequals(parser_->get()[http::field::expect], "100-continue")) return read_body();
     static const std::string go_on = "HTTP/1.1 100 Continue\r\n\r\n";
     asio::async_write(stream_, asio::buffer(go_on),
@@ -362,15 +368,14 @@ void HttpSession::authorized(const StoredOperator& stored) {
 }
 
 void HttpSession::read_body() {
-    // Still under the deadline set when the head began.
+    // Still under the limit set when the head began.
     http::async_read(stream_, buffer_, *parser_,
                      [self = shared_from_this()](beast::error_code ec, std::size_t) {
                          if (ec == http::error::body_limit)
                              return self->send_error(413, code::invalid_request,
                                                      "A requisição excede o tamanho máximo aceito.");
-                         if (ec == beast::error::timeout || ec == http::error::end_of_stream ||
-                             ec == asio::error::eof || ec == asio::error::connection_reset ||
-                             ec == asio::error::operation_aborted)
+                         if (ec == http::error::end_of_stream || ec == asio::error::eof ||
+                             ec == asio::error::connection_reset || ec == asio::error::operation_aborted)
                              return self->close();
                          if (ec) return self->send_error(400, code::invalid_request,
                                                          "Requisição HTTP malformada.");
@@ -423,6 +428,7 @@ bool ServingContext::alone_in_call() {
 }
 
 void HttpSession::run_call() {
+    deadline_.suspend();  // the server's turn, until the reply is written
     CallInputs in{operator_code_, std::string(parser_->get()["Idempotency-Key"]), std::nullopt};
     // A remembered credential is confirmed by the call itself, within its own statements where
     // it can be.
@@ -519,7 +525,7 @@ void HttpSession::write_response(bool close) {
     response_.version(11);
     response_.keep_alive(keep_alive);
     response_.prepare_payload();
-    stream_.expires_after(write_timeout);
+    deadline_.expires_after(write_timeout);
     http::async_write(stream_, response_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
         self->on_written(ec);
     });
@@ -539,7 +545,7 @@ void HttpSession::discard_then_close() {
     // and lose the reply before it is read. Reading on for a bounded while lets it arrive.
     beast::error_code ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
-    stream_.expires_after(discard_time);
+    deadline_.expires_after(discard_time);
     discard_rest(0);
 }
 
@@ -561,6 +567,7 @@ void HttpSession::finish_call() {
 
 void HttpSession::close() {
     finish_call();
+    deadline_.cancel();
     beast::error_code ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
     stream_.socket().close(ignored);

@@ -18,6 +18,7 @@
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include "appserver/Auth.h"
+#include "appserver/Deadline.h"
 #include "appserver/LoginThrottle.h"
 #include "appserver/Server.h"
 #include "appserver/Transport.h"
@@ -125,6 +126,11 @@ private:
     void close();
 
     Transport stream_;
+    // The idle time, the request's or the write's, whichever the connection waits on; none while
+    // it waits on the server (a password check, a call).
+    Deadline deadline_;
+    // Set when the head began: the body, and a 100 Continue before it, must come within it too.
+    Deadline::Clock::time_point request_limit_;
     ServingContext& ctx_;
     const std::string address_;
     boost::beast::flat_buffer buffer_;

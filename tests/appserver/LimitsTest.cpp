@@ -138,6 +138,23 @@ TEST_P(Limits, ACallWaitingOnTheDatabaseLeavesItsLoopServingTheOthers) {
     EXPECT_TRUE(inserted());
 }
 
+// The request's time limit is the client's to keep; a call that takes the server longer is
+// answered all the same, and the connection then serves the next one.
+TEST_P(Limits, ACallLongerThanTheRequestTimeIsStillAnswered) {
+    ServerProcess hasty(database().url(), {"--request-seconds", "1", "--idle-seconds", "1"});
+    ASSERT_TRUE(flx_test::call(hasty.port(), "GetDataMes", {"C001", "01", ole::jun05}).ok());
+    RawConnection writer(hasty.port());
+    {
+        HeldWrites held(conn());
+        ASSERT_TRUE(writer.send(rpc_post(insert_call(), ana())));
+        std::this_thread::sleep_for(milliseconds(2500));
+    }
+    EXPECT_EQ(status_of(writer), std::vector<int>{200});
+    EXPECT_TRUE(inserted());
+    ASSERT_TRUE(writer.send(rpc_post(read_call, ana())));
+    EXPECT_EQ(status_of(writer), std::vector<int>{200});
+}
+
 TEST_P(Limits, AStopCutsACallStillRunningAtTheDrainTime) {
     ServerProcess stopping(database().url(), {"--drain-seconds", "2"});
     ASSERT_TRUE(flx_test::call(stopping.port(), "GetDataMes", {"C001", "01", ole::jun05}).ok());
