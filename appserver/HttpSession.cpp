@@ -470,7 +470,7 @@ void HttpSession::run_call() {
 void HttpSession::reply_with(CallOutcome outcome) {
     if (outcome.stale) return recheck(*unconfirmed_, std::move(outcome.stale->stored));
     const bool unavailable = outcome.reply.error_code == code::database_unavailable;
-    send_json(unavailable ? 503 : 200, outcome.reply.text, false);
+    send_json(unavailable ? 503 : 200, std::move(outcome.reply.text), false);
 }
 
 void HttpSession::recheck(Credentials credentials, std::optional<StoredOperator> stored) {
@@ -496,10 +496,10 @@ void HttpSession::watch_for_hang_up() {
     });
 }
 
-void HttpSession::send_json(unsigned status, const std::string& body, bool close) {
+void HttpSession::send_json(unsigned status, std::string body, bool close) {
     response_.result(status);
     response_.set(http::field::content_type, json_type);
-    response_.body() = body;
+    response_.body() = std::move(body);
     write_response(close);
 }
 
@@ -526,7 +526,27 @@ void HttpSession::write_response(bool close) {
     response_.keep_alive(keep_alive);
     response_.prepare_payload();
     deadline_.expires_after(write_timeout);
-    http::async_write(stream_, response_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+    // The reply written out whole here and sent in one write: Beast's serializer walks the
+    // fields through several layers of buffer views for each reply, and with the head and the
+    // body as two buffers through TLS some replies never reached the balancer.
+    constexpr std::size_t room_for_head = 512;
+    wire_.clear();
+    wire_.reserve(room_for_head + response_.body().size());
+    const auto put = [&](beast::string_view piece) { wire_.append(piece.data(), piece.size()); };
+    put("HTTP/1.1 ");
+    put(std::to_string(response_.result_int()));
+    put(" ");
+    put(response_.reason());
+    put("\r\n");
+    for (const auto& field : response_) {
+        put(field.name_string());
+        put(": ");
+        put(field.value());
+        put("\r\n");
+    }
+    put("\r\n");
+    put(response_.body());
+    asio::async_write(stream_, asio::buffer(wire_), [self = shared_from_this()](beast::error_code ec, std::size_t) {
         self->on_written(ec);
     });
 }

@@ -113,7 +113,7 @@ private:
     // Posts a job to a queue with the event loop kept running for its answer; false when the
     // queue is full (the caller answers 503).
     bool post(WorkQueue& queue, std::function<void()> job);
-    void send_json(unsigned status, const std::string& body, bool close);
+    void send_json(unsigned status, std::string body, bool close);
     void send_error(unsigned status, int rpc_code, const std::string& message, bool close = true);
     void send_empty(unsigned status, bool close);
     // 401 with the refused-credentials error, asking for Basic credentials again.
@@ -136,6 +136,7 @@ private:
     boost::beast::flat_buffer buffer_;
     std::optional<Parser> parser_;
     boost::beast::http::response<boost::beast::http::string_body> response_;
+    std::string wire_;  // the response as written
     Phase phase_ = Phase::idle;
     std::string operator_code_;
     // A credential taken from the memory of verified ones: the call's own job checks, before it
