@@ -385,8 +385,8 @@ void HttpSession::read_body() {
 
 namespace {
 
-// A body up to this size is read on the event loop, where its method decides where it runs;
-// a larger one (a change set) is read by the worker that runs it.
+// A body up to this size may be read on the event loop, where its method decides where it
+// runs; a larger one (a change set) is read by the worker that runs it.
 constexpr std::size_t max_body_read_on_loop = 4096;
 
 // What a call is run with, taken from the session before the call may leave its thread.
@@ -434,13 +434,13 @@ void HttpSession::run_call() {
     // it can be.
     if (unconfirmed_) in.remembered = RememberedCredential{unconfirmed_->code, recalled_};
     std::string& body = parser_->get().body();
+    // On a server with nothing else under way, a short read runs here: the hand-off to a worker
+    // and back would cost a quiet call more than the call itself. A longer call, or any call
+    // beside others, is read and run by a worker, which leaves the loop to the other connections.
     std::shared_ptr<const ReadRequest> read;
-    if (body.size() <= max_body_read_on_loop) {
+    if (body.size() <= max_body_read_on_loop && ctx_.alone_in_call()) {
         ReadRequest request = read_request(body);
-        // A short read on a server with nothing else under way runs here: the hand-off to a
-        // worker and back would cost a quiet call more than the call itself. A longer call, or
-        // one beside others, leaves the loop free for the other connections.
-        if (!request.refusal && is_short_read(request.method()) && ctx_.alone_in_call())
+        if (!request.refusal && is_short_read(request.method()))
             if (auto lease = ctx_.pool.try_acquire_idle())
                 return reply_with(serve(request, in, [&] { return std::move(*lease); }));
         read = std::make_shared<const ReadRequest>(std::move(request));
