@@ -9,8 +9,9 @@
 // the latency figures run with this process and the servers it starts on one CPU (a ping-pong
 // pair that drifts across CPUs pays a wake-up per message), and the measured ways alternate in
 // rounds whose median ratio is reported.
-//   bench_appserver [calls] [cpu] [reads|writes]  PostgreSQL figures need FLX_TEST_PG_URL
-//   (scripts/pg-temp); without the third argument every figure is taken.
+//   bench_appserver [calls] [cpu] [reads|writes|month]  PostgreSQL figures need FLX_TEST_PG_URL
+//   (scripts/pg-temp); without the third argument every figure is taken; month takes the month
+//   load alone.
 #include <httplib.h>
 #include <algorithm>
 #include <atomic>
@@ -569,7 +570,7 @@ int main(int argc, char** argv) {
     const int calls = argc > 1 ? std::atoi(argv[1]) : 2000;
     const int cpu = argc > 2 ? std::atoi(argv[2]) : 2;
     const std::string part = argc > 3 ? argv[3] : "";
-    const bool reads = part != "writes", writes = part != "reads";
+    const bool month = part != "writes", reads = month && part != "month", writes = part.empty() || part == "writes";
     const std::string password = random_password();
     services::Session().OperatorCode = "bench";
     services::Session().OperatorPassword = password;
@@ -582,10 +583,12 @@ int main(int argc, char** argv) {
         const std::string label = flx_test::backend_name(backend);
         flx_test::TestDb database(backend);
         seed(database.conn(), password);
-        if (reads) {
+        if (month) {
             pin_to(cpu);
-            latency_figures(label, database, calls);
-            tls_cost(label, database, calls);
+            if (reads) {
+                latency_figures(label, database, calls);
+                tls_cost(label, database, calls);
+            }
             std::printf("GetClienteCliente, the month's clients into a table, on %s\n", label.c_str());
             const double small = month_load(label, 1000);
             month_load(label, 10000);
