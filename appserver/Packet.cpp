@@ -22,9 +22,15 @@ void write_cell(wire::PacketWriter& out, const wire::FieldDef& field, const db::
     throw std::logic_error("column type does not match field " + field.name);
 }
 
+std::string with_room(std::size_t bytes) {
+    std::string text;
+    text.reserve(bytes);
+    return text;
+}
+
 }  // namespace
 
-PacketText::PacketText(const wire::Fields& fields) : fields_(fields), out_(text_, fields) {}
+PacketText::PacketText(const wire::Fields& fields) : fields_(fields), text_(with_room(64 * 1024)), out_(text_, fields) {}
 
 void PacketText::add(const std::vector<db::Value>& row) {
     if (row.size() != fields_.size()) throw std::logic_error("query does not match its packet");
