@@ -302,7 +302,8 @@ void seed_month(db::Connection& conn, int clients) {
 }
 
 // GetClienteCliente of a month with `clients` clients, through the server into a table, next
-// to the same query run raw; returns the call's time.
+// to the same query run raw on a connection of the same settings (db::connect's, as the server's);
+// returns the call's time.
 double month_load(const std::string& label, int clients) {
     flx_test::TestDb database(label == "PostgreSQL" ? db::Backend::PostgreSQL : db::Backend::SQLite);
     db::add_operator(database.conn(), "bench", "Medida", services::Session().OperatorPassword);
@@ -316,13 +317,16 @@ double month_load(const std::string& label, int clients) {
                                    {"ULTIMO", db::Date{2026, 6, 30}}};
     vcl::ClientDataSet table("cdsClienteCliente");
     const int calls = std::max(3, 200000 / clients);
+    // The best raw query reads each row and keeps none, as the server does; the same query with
+    // every row kept is measured beside it.
     const Interleaved m = interleave(calls, {
         [&] { table.LoadFromPacket(services::CheckPacketServ(net.AppServerText("GetClienteCliente", args))); },
+        [&] { conn->query_each(month_clients_sql, raw_params, [](const std::vector<db::Value>&) {}); },
         [&] { conn->query(month_clients_sql, raw_params); },
-    });
-    std::printf("  %-10s %7d clients: call %9.2f ms, raw query %9.2f ms, ratio %.2f (%.2f us per client)\n",
-                label.c_str(), clients, m.ways[0].median_us / 1000, m.ways[1].median_us / 1000, m.median_ratio,
-                m.ways[0].median_us / clients);
+    }, 1);
+    std::printf("  %-10s %7d clients: call %9.2f ms, raw query %9.2f ms (%.2f ms with the rows kept), ratio %.2f "
+                "(%.2f us per client)\n", label.c_str(), clients, m.ways[0].median_us / 1000,
+                m.ways[1].median_us / 1000, m.ways[2].median_us / 1000, m.median_ratio, m.ways[0].median_us / clients);
     return m.ways[0].median_us;
 }
 
