@@ -14,7 +14,6 @@
 #include "vcl/Dialogs.h"
 #include "vcl/Exceptions.h"
 #include "vcl/Formats.h"
-#include "vcl/MaskText.h"
 #include "vcl/data/Packet.h"
 #include "wire/ChangeSet.h"
 #include "wire/EntryTables.h"
@@ -131,9 +130,8 @@ void TfrmParcelas::Build() {
     }
 
     for (const std::string& line : services::reference_sql::qryCliente) qryCliente.SQL.Add(line);
-    TextField(qryCliente, "NRINSJURCLIE", 20, "Inscrição").OnGetText = [this](vcl::Field&, std::string& t, bool) {
-        t = vcl::FormatMaskText(services::PictPess(qryCliente.FieldByName("IDTPIJURCLIE").AsString()),
-                                qryCliente.FieldByName("NRINSJURCLIE").AsString());
+    TextField(qryCliente, "NRINSJURCLIE", 20, "Inscrição").OnGetText = [this](vcl::Field& f, std::string& t, bool) {
+        t = services::InscricaoMascarada(f.AsString(), qryCliente.FieldByName("IDTPIJURCLIE").AsString());
     };
     TextField(qryCliente, "NMRAZSOCCLIE", 50, "Razão Social");
     TextField(qryCliente, "CDCLIENTE", 21, "Código").SetVisible(false);
@@ -176,8 +174,16 @@ void TfrmParcelas::Vd_Cliente() {
     qryClienteAux.ParamByName("P_NRINSJURCLIE").SetAsString(digits);
     qryClienteAux.Open();
     if (qryClienteAux.IsEmpty()) Fail(msgPadrao.Msg("CLI_N_CAD"), edtInscricao);
-    cliente_ = qryClienteAux.FieldByName("CDCLIENTE").AsString();
-    edtNmCliente->SetText(qryClienteAux.FieldByName("NMRAZSOCCLIE").AsString());
+    ShowCliente(qryClienteAux);
+}
+
+// The client found: its inscription shown under the mask of its person type, as the other
+// screens show it, then its code and name (a new text clears them).
+void TfrmParcelas::ShowCliente(services::TADOIBQuery& query) {
+    edtInscricao->SetText(services::InscricaoMascarada(query.FieldByName("NRINSJURCLIE").AsString(),
+                                                       query.FieldByName("IDTPIJURCLIE").AsString()));
+    cliente_ = query.FieldByName("CDCLIENTE").AsString();
+    edtNmCliente->SetText(query.FieldByName("NMRAZSOCCLIE").AsString());
 }
 
 void TfrmParcelas::btpClienteBeforePesq(services::TBtnPesquisa&, bool&) {
@@ -187,11 +193,7 @@ void TfrmParcelas::btpClienteBeforePesq(services::TBtnPesquisa&, bool&) {
     qryCliente.Open();
 }
 
-void TfrmParcelas::btpClienteAfterPesq(services::TBtnPesquisa&) {
-    edtInscricao->SetText(qryCliente.FieldByName("NRINSJURCLIE").AsString());
-    cliente_ = qryCliente.FieldByName("CDCLIENTE").AsString();
-    edtNmCliente->SetText(qryCliente.FieldByName("NMRAZSOCCLIE").AsString());
-}
+void TfrmParcelas::btpClienteAfterPesq(services::TBtnPesquisa&) { ShowCliente(qryCliente); }
 
 std::vector<Parcela> TfrmParcelas::Visualiza() {
     if (cliente_.empty()) Vd_Cliente();

@@ -74,6 +74,7 @@ public:
 private:
     void Build();
     void Vd_Cliente();
+    void ShowCliente(services::TADOIBQuery& query);
     // Every input checked; the instalments they give, also put into the preview.
     std::vector<Parcela> Visualiza();
     // Refuses, naming them, the dates on which the client already has an entry.

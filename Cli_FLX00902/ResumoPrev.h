@@ -41,9 +41,11 @@ public:
     vcl::Button* btnParcelar;
     vcl::Button* btnImportar;
     vcl::Button* btnHistorico;
-    vcl::BarChart* chtDias;
+    vcl::BarChart* chtDias = nullptr;  // the layout asks for it before it is made
+    vcl::Panel* panInfo = nullptr;
     vcl::Label* lblDia;
     vcl::Label* lblTotal;
+    vcl::Panel* panGrades;
     vcl::DBGrid* dbgMeses;
     vcl::DBGrid* dbgClientes;
 
@@ -88,6 +90,10 @@ public:
     const std::string& CdEmpresa() const { return empresa_; }
     vcl::TDateTime PrimeiroDia() const { return primeiro_; }
     vcl::TDateTime UltimoDia() const { return ultimo_; }
+
+protected:
+    // A window taller than designed grows the chart and the grids alike.
+    void AlignControls() override;
 
 private:
     void BuildData();

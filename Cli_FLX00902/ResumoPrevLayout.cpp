@@ -1,6 +1,9 @@
 // The overview's form description: command bar, filter, chart, the month and client grids, its
 // tables and reference query, its messages, and the binding of its events.
 #include "Cli_FLX00902/ResumoPrev.h"
+
+#include <algorithm>
+
 #include "services/forms/Place.h"
 #include "services/ReferenceQueries.h"
 #include "services/Text.h"
@@ -8,7 +11,6 @@
 #include "services/forms/CommandBar.h"
 #include "services/forms/FilterPanel.h"
 #include "vcl/DateTime.h"
-#include "vcl/MaskText.h"
 
 namespace Cli_FLX00902 {
 
@@ -17,6 +19,11 @@ using services::Place;
 using vcl::FieldType;
 
 namespace {
+
+// The heights the chart and the grids are designed with; what a taller window adds is shared in
+// the same proportion.
+constexpr int kChartHeight = 250;
+constexpr int kGridsHeight = 172;
 
 vcl::Field& TextField(vcl::ClientDataSet& t, const std::string& name, int size, const std::string& label,
                  bool visible = true) {
@@ -86,9 +93,8 @@ void TfrmResumoPrev::BuildData() {
 
     TextField(cdsClientes, "CDCLIENTE", 21, "Código", false);
     vcl::Field& inscricao = TextField(cdsClientes, "NRINSJURCLIE", 20, "Inscrição");
-    inscricao.OnGetText = [this](vcl::Field&, std::string& text, bool) {
-        text = vcl::FormatMaskText(services::PictPess(cdsClientes.FieldByName("IDTPIJURCLIE").AsString()),
-                                   cdsClientes.FieldByName("NRINSJURCLIE").AsString());
+    inscricao.OnGetText = [this](vcl::Field& f, std::string& text, bool) {
+        text = services::InscricaoMascarada(f.AsString(), cdsClientes.FieldByName("IDTPIJURCLIE").AsString());
     };
     TextField(cdsClientes, "NMRAZSOCCLIE", 50, "Razão Social");
     TextField(cdsClientes, "IDTPIJURCLIE", 1, "", false);
@@ -131,6 +137,8 @@ void TfrmResumoPrev::BuildFilter() {
     btnImportar->SetCaption("&Importar...");
     btnHistorico = Place(new vcl::Button(this), panFiltro, "btnHistorico", 676, 4, 90, 23);
     btnHistorico->SetCaption("&Histórico");
+    // The commands stay at the right edge of a wider window, with the screen's code above them.
+    for (vcl::Button* button : {btnParcelar, btnImportar, btnHistorico}) button->SetAnchors(vcl::akTop | vcl::akRight);
     for (auto* control : std::initializer_list<vcl::WinControl*>{
              medCdEmpresa, depMesIni, depMesFim, btnAtualizar, btnParcelar, btnImportar, btnHistorico})
         control->SetTabStop(true);
@@ -144,31 +152,42 @@ void TfrmResumoPrev::BuildFilter() {
 }
 
 void TfrmResumoPrev::BuildViews() {
-    chtDias = Place(new vcl::BarChart(this), this, "chtDias", 0, 89, 772, 250);
+    chtDias = Place(new vcl::BarChart(this), this, "chtDias", 0, 89, 772, kChartHeight);
     chtDias->SetAlign(vcl::alTop);
     chtDias->SetCaption("Previsão por dia");
 
-    auto* info = Place(new vcl::Panel(this), this, "panInfo", 0, 339, 772, 22);
-    info->SetAlign(vcl::alTop);
-    lblDia = Place(new vcl::Label(this), info, "lblDia", 6, 4, 440, 15);
+    panInfo = Place(new vcl::Panel(this), this, "panInfo", 0, 339, 772, 22);
+    panInfo->SetAlign(vcl::alTop);
+    lblDia = Place(new vcl::Label(this), panInfo, "lblDia", 6, 4, 440, 15);
     lblDia->SetAutoSize(false);
-    lblTotal = Place(new vcl::Label(this), info, "lblTotal", 450, 4, 316, 15);
+    lblTotal = Place(new vcl::Label(this), panInfo, "lblTotal", 450, 4, 316, 15);
     lblTotal->SetAutoSize(false);
+    lblTotal->SetAnchors(vcl::akTop | vcl::akRight);
 
-    auto* grids = Place(new vcl::Panel(this), this, "panGrades", 0, 361, 772, 170);
-    grids->SetAlign(vcl::alClient);
-    dbgMeses = ReadOnlyGrid(*this, grids, "dbgMeses", dtsMeses, vcl::alLeft);
+    panGrades = Place(new vcl::Panel(this), this, "panGrades", 0, 361, 772, kGridsHeight);
+    panGrades->SetAlign(vcl::alClient);
+    dbgMeses = ReadOnlyGrid(*this, panGrades, "dbgMeses", dtsMeses, vcl::alLeft);
     dbgMeses->Columns().Add("DTMES").SetWidth(70);
     dbgMeses->Columns().Add("VRPREVENTR").SetWidth(120);
     dbgMeses->Columns().Add("VRANOANTERIOR").SetWidth(120);
-    dbgClientes = ReadOnlyGrid(*this, grids, "dbgClientes", dtsClientes, vcl::alClient);
+    dbgClientes = ReadOnlyGrid(*this, panGrades, "dbgClientes", dtsClientes, vcl::alClient);
     dbgClientes->Columns().Add("NRINSJURCLIE").SetWidth(120);
     dbgClientes->Columns().Add("NMRAZSOCCLIE").SetWidth(170);
     dbgClientes->Columns().Add("VRPREVENTR").SetWidth(90);
     dbgClientes->Columns().Add("CTDATA").SetWidth(45);
     panFiltro->SetTabOrder(0);
     chtDias->SetTabOrder(1);
-    grids->SetTabOrder(2);
+    panGrades->SetTabOrder(2);
+}
+
+void TfrmResumoPrev::AlignControls() {
+    if (chtDias && panInfo) {
+        const int views = ClientHeight() - chtDias->Top() - panInfo->Height();
+        const int height = std::max(kChartHeight, views * kChartHeight / (kChartHeight + kGridsHeight));
+        const vcl::Rect chart = chtDias->BoundsRect();
+        PlaceChild(*chtDias, {chart.Left, chart.Top, chart.Right, chart.Top + height});
+    }
+    vcl::Form::AlignControls();
 }
 
 void TfrmResumoPrev::BindEvents() {

@@ -1,6 +1,6 @@
-// The life of one connection. Its handlers run one at a time on its own strand of the event
-// loop, whichever of the loop's threads runs them; a worker's answer comes back to it through a
-// post to that strand. What connections share is taken under the context's lock.
+// The life of one connection. Its handlers run one at a time on the thread of its event loop; a
+// worker's answer comes back to it through a post to that loop. What connections share is taken
+// under the context's lock.
 #include "appserver/HttpSession.h"
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
@@ -67,7 +67,11 @@ void ServingContext::call_finished() {
 }
 
 HttpSession::HttpSession(tcp::socket socket, ServingContext& ctx, std::string address)
-    : stream_(std::move(socket), ctx.tls), ctx_(ctx), address_(std::move(address)),
+    : stream_(std::move(socket), ctx.tls), deadline_(stream_.get_executor(), [this] {
+          beast::error_code ignored;
+          stream_.socket().close(ignored);  // what waits on the client fails, and closes it
+      }),
+      ctx_(ctx), address_(std::move(address)),
       buffer_(max_buffered_bytes) {
     std::lock_guard lock(ctx_.mutex);
     ++ctx_.connections;
@@ -94,13 +98,13 @@ void HttpSession::start() {
 }
 
 void HttpSession::await_handshake() {
-    stream_.expires_after(ctx_.options.idle);
+    deadline_.expires_after(ctx_.options.idle);
     stream_.tcp().async_read_some(buffer_.prepare(first_read_bytes),
                                   [self = shared_from_this()](beast::error_code ec, std::size_t n) {
         if (ec) return self->close();
         self->buffer_.commit(n);
         if (!starts_like_tls(self->buffer_.data())) return self->refuse_plain_client();
-        self->stream_.expires_after(self->ctx_.options.request);
+        self->deadline_.expires_after(self->ctx_.options.request);
         self->stream_.async_handshake(self->buffer_.data(), [self](beast::error_code ec, std::size_t used) {
             if (ec) return self->close();
             self->buffer_.consume(used);
@@ -119,7 +123,7 @@ void HttpSession::refuse_plain_client() {
     response_.set(http::field::content_type, json_type);
     response_.body() = reply_text(error_reply(nullptr, code::invalid_request, plain_client_text));
     response_.prepare_payload();
-    stream_.expires_after(write_timeout);
+    deadline_.expires_after(write_timeout);
     http::async_write(stream_.tcp(), response_, [self = shared_from_this()](beast::error_code, std::size_t) {
         self->close();
     });
@@ -144,7 +148,7 @@ void HttpSession::await_request() {
     if (ctx_.stopping) return close();
     if (buffer_.size() > 0) return read_head();  // the next request came with the last one
     // Until its first byte, a connection is idle; from then on the whole request has a deadline.
-    stream_.expires_after(ctx_.options.idle);
+    deadline_.expires_after(ctx_.options.idle);
     stream_.async_read_some(buffer_.prepare(first_read_bytes),
                             [self = shared_from_this()](beast::error_code ec, std::size_t n) {
                                 if (ec) return self->close();
@@ -158,7 +162,8 @@ void HttpSession::read_head() {
     parser_.emplace();
     parser_->header_limit(max_head_bytes);
     parser_->body_limit(max_body_bytes);
-    stream_.expires_after(ctx_.options.request);
+    deadline_.expires_after(ctx_.options.request);
+    request_limit_ = deadline_.limit();
     http::async_read_header(stream_, buffer_, *parser_,
                             [self = shared_from_this()](beast::error_code ec, std::size_t) {
                                 self->on_head(ec);
@@ -166,10 +171,10 @@ void HttpSession::read_head() {
 }
 
 void HttpSession::on_head(beast::error_code ec) {
-    if (ec == http::error::end_of_stream || ec == beast::error::timeout ||
-        ec == asio::error::operation_aborted || ec == asio::error::eof ||
-        ec == asio::error::connection_reset)
+    if (ec == http::error::end_of_stream || ec == asio::error::operation_aborted ||
+        ec == asio::error::eof || ec == asio::error::connection_reset)
         return close();
+    deadline_.suspend();  // until the server has done with the head
     phase_ = Phase::in_call;
     ctx_.call_started();
     response_ = {};
@@ -254,9 +259,9 @@ void HttpSession::find_operator_then_check(Credentials credentials) {
             failure = error_from_db(e);
             log_failure("login", *failure, e.what());
         }
-        auto strand = self->stream_.get_executor();
-        // The session moves on to its strand: it must never be released on a worker's thread.
-        asio::post(strand, [self = std::move(self), credentials = std::move(credentials),
+        auto loop = self->stream_.get_executor();
+        // The session moves on to its loop: it must never be released on a worker's thread.
+        asio::post(loop, [self = std::move(self), credentials = std::move(credentials),
                                    stored = std::move(stored), failure = std::move(failure)]() mutable {
             if (!failure) return self->check_password(std::move(credentials), std::move(stored));
             const bool unavailable = failure->code() == code::database_unavailable;
@@ -290,8 +295,8 @@ void HttpSession::check_password(Credentials credentials, std::optional<StoredOp
     auto& waiting = ctx_.checks_in_flight[key];
     const bool first = waiting.empty();
     waiting.push_back([self = shared_from_this(), credentials, stored](CheckOutcome outcome) {
-        auto strand = self->stream_.get_executor();
-        asio::post(strand, [self = std::move(self), credentials, stored, outcome] {
+        auto loop = self->stream_.get_executor();
+        asio::post(loop, [self = std::move(self), credentials, stored, outcome] {
             self->password_checked(outcome, credentials, stored);
         });
     });
@@ -352,6 +357,7 @@ void HttpSession::password_checked(CheckOutcome outcome, const Credentials& cred
 void HttpSession::authorized(const StoredOperator& stored) {
     operator_code_ = stored.code;
     if (parser_->is_done()) return run_call();
+    deadline_.expires_at(request_limit_);  // the body, and a 100 Continue before it
     if (!beast::iequals(parser_->get()[http::field::expect], "100-continue")) return read_body();
     static const std::string go_on = "HTTP/1.1 100 Continue\r\n\r\n";
     asio::async_write(stream_, asio::buffer(go_on),
@@ -362,15 +368,14 @@ void HttpSession::authorized(const StoredOperator& stored) {
 }
 
 void HttpSession::read_body() {
-    // Still under the deadline set when the head began.
+    // Still under the limit set when the head began.
     http::async_read(stream_, buffer_, *parser_,
                      [self = shared_from_this()](beast::error_code ec, std::size_t) {
                          if (ec == http::error::body_limit)
                              return self->send_error(413, code::invalid_request,
                                                      "A requisição excede o tamanho máximo aceito.");
-                         if (ec == beast::error::timeout || ec == http::error::end_of_stream ||
-                             ec == asio::error::eof || ec == asio::error::connection_reset ||
-                             ec == asio::error::operation_aborted)
+                         if (ec == http::error::end_of_stream || ec == asio::error::eof ||
+                             ec == asio::error::connection_reset || ec == asio::error::operation_aborted)
                              return self->close();
                          if (ec) return self->send_error(400, code::invalid_request,
                                                          "Requisição HTTP malformada.");
@@ -378,50 +383,94 @@ void HttpSession::read_body() {
                      });
 }
 
+namespace {
+
+// A body up to this size is read on the event loop, where its method decides where it runs;
+// a larger one (a change set) is read by the worker that runs it.
+constexpr std::size_t max_body_read_on_loop = 4096;
+
+// What a call is run with, taken from the session before the call may leave its thread.
+struct CallInputs {
+    std::string operator_code;
+    std::string change_key;
+    std::optional<RememberedCredential> remembered;
+};
+
+}  // namespace
+
+// The reply a call comes to, or the remembered credential it found stale.
+struct CallOutcome {
+    ReplyText reply;
+    std::optional<StaleCredential> stale;
+};
+
+namespace {
+
+CallOutcome serve(const ReadRequest& request, const CallInputs& in,
+                  const std::function<db::Pool::Lease()>& take_connection) {
+    try {
+        auto conn = take_connection();
+        return {answer(request, CallContext(*conn, in.operator_code, in.change_key, in.remembered)), std::nullopt};
+    } catch (StaleCredential& stale) {
+        return {{}, std::move(stale)};
+    } catch (const db::Error& e) {
+        const RpcError shown = error_from_db(e);
+        log_failure("call", shown, e.what());
+        return {error_reply_text(nullptr, shown.code(), shown.what()), std::nullopt};
+    }
+}
+
+}  // namespace
+
+bool ServingContext::alone_in_call() {
+    std::lock_guard lock(mutex);
+    return calls_under_way == 1;
+}
+
 void HttpSession::run_call() {
+    deadline_.suspend();  // the server's turn, until the reply is written
+    CallInputs in{operator_code_, std::string(parser_->get()["Idempotency-Key"]), std::nullopt};
+    // A remembered credential is confirmed by the call itself, within its own statements where
+    // it can be.
+    if (unconfirmed_) in.remembered = RememberedCredential{unconfirmed_->code, recalled_};
+    std::string& body = parser_->get().body();
+    std::shared_ptr<const ReadRequest> read;
+    if (body.size() <= max_body_read_on_loop) {
+        ReadRequest request = read_request(body);
+        // A short read on a server with nothing else under way runs here: the hand-off to a
+        // worker and back would cost a quiet call more than the call itself. A longer call, or
+        // one beside others, leaves the loop free for the other connections.
+        if (!request.refusal && is_short_read(request.method()) && ctx_.alone_in_call())
+            if (auto lease = ctx_.pool.try_acquire_idle())
+                return reply_with(serve(request, in, [&] { return std::move(*lease); }));
+        read = std::make_shared<const ReadRequest>(std::move(request));
+    }
     hung_up_ = std::make_shared<std::atomic<bool>>(false);
     watch_for_hang_up();
     auto self = shared_from_this();
-    const bool taken = post(ctx_.db_work, [self, body = parser_->get().body(), code = operator_code_,
-                                           key = std::string(parser_->get()["Idempotency-Key"]),
-                                           hung_up = hung_up_, unconfirmed = unconfirmed_,
-                                           recalled = recalled_]() mutable {
+    const bool taken = post(ctx_.db_work, [self, read, body = read ? std::string() : std::move(body),
+                                           in = std::move(in), hung_up = hung_up_]() mutable {
+        auto loop = self->stream_.get_executor();
         // A client that gave up while its call waited is not served: nothing of it is applied.
         if (*hung_up) {
-            auto strand = self->stream_.get_executor();
-            asio::post(strand, [self = std::move(self)] { self->close(); });
+            asio::post(loop, [self = std::move(self)] { self->close(); });
             return;
         }
-        ReplyText reply;
-        try {
-            auto conn = self->ctx_.pool.acquire();
-            // A remembered credential is confirmed by the call itself, within its own statements
-            // where it can be.
-            std::optional<RememberedCredential> remembered;
-            if (unconfirmed) remembered = RememberedCredential{unconfirmed->code, recalled};
-            reply = handle_request(body, CallContext(*conn, code, key, std::move(remembered)));
-        } catch (StaleCredential& stale) {
-            auto strand = self->stream_.get_executor();
-            asio::post(strand, [self = std::move(self), credentials = std::move(*unconfirmed),
-                            stored = std::move(stale.stored)]() mutable {
-                self->recheck(std::move(credentials), std::move(stored));
-            });
-            return;
-        } catch (const db::Error& e) {
-            const RpcError shown = error_from_db(e);
-            log_failure("call", shown, e.what());
-            reply = error_reply_text(nullptr, shown.code(), shown.what());
-        }
-        const bool unavailable = reply.error_code == code::database_unavailable;
-        auto strand = self->stream_.get_executor();
-        asio::post(strand, [self = std::move(self), text = std::move(reply.text), unavailable] {
-            self->send_json(unavailable ? 503 : 200, text, false);
-        });
+        std::optional<ReadRequest> read_here;
+        const ReadRequest& request = read ? *read : read_here.emplace(read_request(body));
+        auto outcome = std::make_shared<CallOutcome>(serve(request, in, [&] { return self->ctx_.pool.acquire(); }));
+        asio::post(loop, [self = std::move(self), outcome] { self->reply_with(std::move(*outcome)); });
     });
     if (!taken) {
         response_.set(http::field::retry_after, "1");
         send_error(503, code::overloaded, overloaded_text);
     }
+}
+
+void HttpSession::reply_with(CallOutcome outcome) {
+    if (outcome.stale) return recheck(*unconfirmed_, std::move(outcome.stale->stored));
+    const bool unavailable = outcome.reply.error_code == code::database_unavailable;
+    send_json(unavailable ? 503 : 200, outcome.reply.text, false);
 }
 
 void HttpSession::recheck(Credentials credentials, std::optional<StoredOperator> stored) {
@@ -476,7 +525,7 @@ void HttpSession::write_response(bool close) {
     response_.version(11);
     response_.keep_alive(keep_alive);
     response_.prepare_payload();
-    stream_.expires_after(write_timeout);
+    deadline_.expires_after(write_timeout);
     http::async_write(stream_, response_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
         self->on_written(ec);
     });
@@ -496,7 +545,7 @@ void HttpSession::discard_then_close() {
     // and lose the reply before it is read. Reading on for a bounded while lets it arrive.
     beast::error_code ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
-    stream_.expires_after(discard_time);
+    deadline_.expires_after(discard_time);
     discard_rest(0);
 }
 
@@ -518,6 +567,7 @@ void HttpSession::finish_call() {
 
 void HttpSession::close() {
     finish_call();
+    deadline_.cancel();
     beast::error_code ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
     stream_.socket().close(ignored);

@@ -18,6 +18,7 @@
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include "appserver/Auth.h"
+#include "appserver/Deadline.h"
 #include "appserver/LoginThrottle.h"
 #include "appserver/Server.h"
 #include "appserver/Transport.h"
@@ -27,6 +28,7 @@
 namespace appserver {
 
 class HttpSession;
+struct CallOutcome;
 
 enum class CheckOutcome { right, wrong, not_checked /* too many checks waiting */ };
 
@@ -60,6 +62,8 @@ struct ServingContext {
     void call_started();
     void call_finished();
     std::optional<StoredOperator> recall(const Credentials& credentials);
+    // Whether the one call under way is the caller's.
+    bool alone_in_call();
     // Has the password checked on a hash thread and answers the check's waiters; `turn_of`:
     // the guessing address whose turn this check is, given back when it is done. Called with
     // `mutex` held.
@@ -102,7 +106,9 @@ private:
     void read_body();
     // The stored operator no longer matches a recalled credential: checked from the start.
     void recheck(Credentials credentials, std::optional<StoredOperator> stored);
+    // Runs the call read, on this thread or a worker's, and writes its reply.
     void run_call();
+    void reply_with(CallOutcome outcome);
     void watch_for_hang_up();
     // Posts a job to a queue with the event loop kept running for its answer; false when the
     // queue is full (the caller answers 503).
@@ -120,6 +126,11 @@ private:
     void close();
 
     Transport stream_;
+    // The idle time, the request's or the write's, whichever the connection waits on; none while
+    // it waits on the server (a password check, a call).
+    Deadline deadline_;
+    // Set when the head began: the body, and a 100 Continue before it, must come within it too.
+    Deadline::Clock::time_point request_limit_;
     ServingContext& ctx_;
     const std::string address_;
     boost::beast::flat_buffer buffer_;

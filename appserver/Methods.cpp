@@ -239,6 +239,11 @@ bool confirms_credential_itself(const std::string& method) {
     return folded.count(method) > 0;
 }
 
+bool is_short_read(const std::string& method) {
+    static const std::set<std::string> short_reads = {"GetClienteData", "GetClienteMes", "GetDataMes", "GetOperador"};
+    return short_reads.count(method) > 0;
+}
+
 const Method* find_method(const std::string& name) {
     const auto& all = methods();
     const auto it = all.find(name);

@@ -54,6 +54,11 @@ private:
 // operator_may_use and add_operator), so that no confirmation need go before it.
 bool confirms_credential_itself(const std::string& method);
 
+// Whether the method only reads a few rows under one key range (one client's month, one
+// client's day, the operator): quick enough to run on the event loop's own thread when nothing
+// else is under way, which spares a quiet call the hand-off to a worker and back.
+bool is_short_read(const std::string& method);
+
 // The JSON text of the method's reply `result`, which the transport frames as it sends it.
 // Throws RpcError for refusals and db::Error for the database's.
 using Method = std::function<std::string(const nlohmann::json& params, const CallContext&)>;

@@ -63,33 +63,39 @@ ReplyText error_reply_text(const json& id, int code, const std::string& message)
 
 namespace {
 
-ReplyText reply_to(const std::string& body, const CallContext& ctx) {
+ReadRequest refused(ReplyText reply) { return {nlohmann::json(), std::move(reply)}; }
+
+}  // namespace
+
+const std::string& ReadRequest::method() const {
+    static const std::string none;
+    return refusal ? none : request["method"].get_ref<const std::string&>();
+}
+
+ReadRequest read_request(const std::string& body) {
     json request;
     switch (read_json(body, request)) {
         case JsonShape::ok: break;
         case JsonShape::not_json:
-            return error_reply_text(nullptr, code::parse_error, "Requisição ilegível: não é um JSON válido.");
+            return refused(error_reply_text(nullptr, code::parse_error, "Requisição ilegível: não é um JSON válido."));
         case JsonShape::too_deep:
-            return error_reply_text(nullptr, code::invalid_request,
-                               "Requisição inválida: listas e objetos aninhados em excesso.");
+            return refused(error_reply_text(nullptr, code::invalid_request,
+                                            "Requisição inválida: listas e objetos aninhados em excesso."));
         case JsonShape::duplicate_key:
-            return error_reply_text(nullptr, code::invalid_request,
-                               "Requisição inválida: um nome aparece duas vezes no mesmo objeto.");
+            return refused(error_reply_text(nullptr, code::invalid_request,
+                                            "Requisição inválida: um nome aparece duas vezes no mesmo objeto."));
     }
-    if (!request.is_object())
-        return error_reply_text(nullptr, code::invalid_request, "Requisição inválida.");
+    if (!request.is_object()) return refused(error_reply_text(nullptr, code::invalid_request, "Requisição inválida."));
     const json id = request.value("id", json());
     // Without an id the call would be a notification, which gets no reply: refused instead.
     if (request.value("jsonrpc", json()) != "2.0" || !request.contains("method") ||
         !request["method"].is_string() || !request.contains("id") || !valid_id(id))
-        return error_reply_text(valid_id(id) ? id : json(), code::invalid_request, "Requisição inválida.");
-    return run(request, ctx);
+        return refused(error_reply_text(valid_id(id) ? id : json(), code::invalid_request, "Requisição inválida."));
+    return {std::move(request), std::nullopt};
 }
 
-}  // namespace
-
-ReplyText handle_request(const std::string& body, const CallContext& ctx) {
-    ReplyText reply = reply_to(body, ctx);
+ReplyText answer(const ReadRequest& read, const CallContext& ctx) {
+    ReplyText reply = read.refusal ? *read.refusal : run(read.request, ctx);
     // A refusal, too, is given only to a credential that still holds.
     if (reply.error_code != 0) try {
         ctx.confirm_operator();
@@ -98,5 +104,7 @@ ReplyText handle_request(const std::string& body, const CallContext& ctx) {
     }
     return reply;
 }
+
+ReplyText handle_request(const std::string& body, const CallContext& ctx) { return answer(read_request(body), ctx); }
 
 }  // namespace appserver

@@ -1,6 +1,7 @@
 // JSON-RPC 2.0 over one request body: reads the request, runs the method, and writes the reply,
 // turning every failure into an error object whose text is fit to show the user.
 #pragma once
+#include <optional>
 #include <string>
 #include <nlohmann/json.hpp>
 #include "appserver/Methods.h"
@@ -26,7 +27,20 @@ struct ReplyText {
 
 ReplyText error_reply_text(const nlohmann::json& id, int code, const std::string& message);
 
-// The reply to one request body, made for the operator of `ctx`.
+// A request body read as JSON-RPC: the request, or the reply that refuses it as malformed.
+struct ReadRequest {
+    nlohmann::json request;
+    std::optional<ReplyText> refusal;
+    // The method asked for; empty when refused.
+    const std::string& method() const;
+};
+
+ReadRequest read_request(const std::string& body);
+
+// The reply to a request read, made for the operator of `ctx`.
+ReplyText answer(const ReadRequest& read, const CallContext& ctx);
+
+// The reply to one request body: read_request, then answer.
 ReplyText handle_request(const std::string& body, const CallContext& ctx);
 
 }  // namespace appserver

@@ -6,7 +6,6 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <algorithm>
 #include <sched.h>
 #include <stdexcept>
@@ -86,7 +85,7 @@ struct Server::Loop {
     asio::io_context& io;  // the first loop: the acceptor, its pause, the stop, the hash answers
     // Keeps every loop running while it has no connection, until the stop.
     std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keep_running;
-    tcp::acceptor acceptor{asio::make_strand(io)};
+    tcp::acceptor acceptor{io};
     asio::steady_timer accept_pause{acceptor.get_executor()};
     db::Pool pool;
     WorkQueue db_work;
@@ -110,13 +109,14 @@ struct Server::Loop {
         return made;
     }
 
-    // A strand on the next loop in turn, for a new connection: its handlers run one at a time.
-    asio::strand<asio::io_context::executor_type> next_connection_strand() {
-        return asio::make_strand(*loops[next_loop++ % loops.size()]);
+    // The next loop in turn, for a new connection. Each loop has one thread, so a connection's
+    // handlers run one at a time without a strand of their own.
+    asio::io_context::executor_type next_connection_loop() {
+        return loops[next_loop++ % loops.size()]->get_executor();
     }
 
     void accept() {
-        acceptor.async_accept(next_connection_strand(), [this](boost::system::error_code ec, tcp::socket socket) {
+        acceptor.async_accept(next_connection_loop(), [this](boost::system::error_code ec, tcp::socket socket) {
             if (!acceptor.is_open()) return;
             if (ec) {
                 // Out of descriptors, most likely: the connections already open go on.
@@ -138,7 +138,7 @@ struct Server::Loop {
     void accept_waiting() {
         for (std::size_t taken = 0; taken < accepts_per_turn; ++taken) {
             boost::system::error_code ec;
-            tcp::socket socket(next_connection_strand());
+            tcp::socket socket(next_connection_loop());
             acceptor.accept(socket, ec);
             if (ec) return;  // none waiting (would block), or a failure the next async accept meets
             on_accept(std::move(socket));

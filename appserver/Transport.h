@@ -2,7 +2,6 @@
 // certificate. The session reads and writes through it the same way either way; only the start
 // differs (a TLS connection first completes its handshake).
 #pragma once
-#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
@@ -35,11 +34,9 @@ public:
 
     bool secure() const { return std::holds_alternative<Tls>(stream_); }
     executor_type get_executor() { return tcp().get_executor(); }
-    // The TCP stream under TLS (or the plain one): its time limit bounds every read and write.
+    // The TCP stream under TLS (or the plain one).
     boost::beast::tcp_stream& tcp();
     boost::asio::ip::tcp::socket& socket() { return tcp().socket(); }
-    template <class Duration>
-    void expires_after(Duration d) { tcp().expires_after(d); }
 
     // TLS only: the handshake, going on from the bytes of it already read; the handler gets how
     // many of them it used.

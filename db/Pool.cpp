@@ -36,6 +36,14 @@ Pool::Lease Pool::acquire() {
     }
 }
 
+std::optional<Pool::Lease> Pool::try_acquire_idle() {
+    std::lock_guard lock(mutex_);
+    if (idle_.empty()) return std::nullopt;
+    std::unique_ptr<Connection> conn = std::move(idle_.back());
+    idle_.pop_back();
+    return Lease(*this, std::move(conn));
+}
+
 void Pool::give_back(std::unique_ptr<Connection> conn) {
     bool keep = false;
     try { keep = conn->healthy(); } catch (...) {}

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 #include "db/Database.h"
@@ -36,6 +37,10 @@ public:
     // Waits until a connection is free; opens a new one while fewer than max_size are open.
     // A failed open raises db::Error(Connection) and leaves the pool as it was.
     Lease acquire();
+
+    // A connection already open and free, without waiting or connecting; none when there is
+    // no such connection.
+    std::optional<Lease> try_acquire_idle();
 
     const std::string& url() const { return url_; }
     std::size_t max_size() const { return max_size_; }

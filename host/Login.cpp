@@ -31,6 +31,15 @@ void Wipe(std::string& password) {
     password.clear();
 }
 
+// A field the user reads but cannot change: read-only, and drawn on the window's colour so that
+// it does not pass for one to type into (the style draws read-only fields like editable ones).
+void ShowReadOnly(QLineEdit& field) {
+    field.setReadOnly(true);
+    QPalette palette = field.palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    field.setPalette(palette);
+}
+
 }  // namespace
 
 // The server checks the credentials of every call; one that answers who the operator is proves
@@ -88,7 +97,7 @@ LoginDialog::LoginDialog(const std::string& code, QWidget* parent, Purpose purpo
     code_ = new QLineEdit(QString::fromStdString(code), this);
     code_->setObjectName("operator");
     code_->setMaxLength(20);
-    code_->setReadOnly(purpose == Purpose::Again);
+    if (purpose == Purpose::Again) ShowReadOnly(*code_);
     password_ = new QLineEdit(this);
     password_->setObjectName("password");
     password_->setEchoMode(QLineEdit::Password);

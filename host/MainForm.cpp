@@ -20,6 +20,9 @@ TfrmPrincipal::TfrmPrincipal(vcl::Component* owner) : vcl::Form(owner) {
     mnuJanela = AddItem(root, "mnuJanela", "&Janela", nullptr);
     mnuCascata = AddItem(*mnuJanela, "mnuCascata", "&Cascata", &Cascade);
     mnuLadoALado = AddItem(*mnuJanela, "mnuLadoALado", "&Lado a lado", &Tile);
+    // The keys of multiple-document windows on the desktop the suite comes from.
+    mnuMaximizar = AddItem(*mnuJanela, "mnuMaximizar", "&Maximizar\tCtrl+F10", &Maximize);
+    mnuRestaurar = AddItem(*mnuJanela, "mnuRestaurar", "&Restaurar\tCtrl+F5", &Restore);
     mnuAjuda = AddItem(root, "mnuAjuda", "Aj&uda", nullptr);
     mnuTopicos = AddItem(*mnuAjuda, "mnuTopicos", "&Ajuda da tela ativa\tF1", &ShowHelp);
     SetMenu(mnuPrincipal);

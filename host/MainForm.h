@@ -21,6 +21,8 @@ public:
     vcl::MenuItem* mnuJanela;
     vcl::MenuItem* mnuCascata;
     vcl::MenuItem* mnuLadoALado;
+    vcl::MenuItem* mnuMaximizar;
+    vcl::MenuItem* mnuRestaurar;
     vcl::MenuItem* mnuAjuda;
     vcl::MenuItem* mnuTopicos;
 
@@ -30,6 +32,9 @@ public:
     std::function<void()> ShowHelp;
     std::function<void()> Cascade;
     std::function<void()> Tile;
+    // The active screen's window maximized, or back to its normal size.
+    std::function<void()> Maximize;
+    std::function<void()> Restore;
 
     // The main menu's items before which a screen's menus are merged: file and treasury.
     static constexpr int kMenuMergeIndex = 2;

@@ -34,6 +34,19 @@ QMdiArea* Area() {
     return window ? window->Area() : nullptr;
 }
 
+// The active screen's window in `state`; nothing without an active screen.
+void SetActiveScreenState(vcl::WindowState state) {
+    vcl::Form* form = vcl::Application().ActiveForm();
+    if (form && form->FormStyle() == vcl::fsMDIChild) form->SetWindowState(state);
+}
+
+// A key of the main window's that runs `action` as a user action.
+void AddShortcut(QWidget& window, const QKeySequence& keys, Qt::ShortcutContext context, std::function<void()> action) {
+    auto* shortcut = new QShortcut(keys, &window);
+    shortcut->setContext(context);
+    QObject::connect(shortcut, &QShortcut::activated, &window, [action = std::move(action)] { vcl::qt::UserAction(action); });
+}
+
 }  // namespace
 
 Suite::Suite(SuitePaths paths) : paths_(std::move(paths)) {
@@ -57,6 +70,8 @@ Suite::Suite(SuitePaths paths) : paths_(std::move(paths)) {
     mainForm_->Tile = [] {
         if (QMdiArea* area = Area()) area->tileSubWindows();
     };
+    mainForm_->Maximize = [] { SetActiveScreenState(vcl::wsMaximized); };
+    mainForm_->Restore = [] { SetActiveScreenState(vcl::wsNormal); };
 }
 
 void Suite::Configure(const Settings& settings) {
@@ -78,9 +93,10 @@ void Suite::ShowMainWindow() {
     window->raise();
     window->activateWindow();
     if (auto* peer = dynamic_cast<vcl::qt::MainWindowPeer*>(window)) peer->SetMenuMergeIndex(TfrmPrincipal::kMenuMergeIndex);
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), window);
-    help->setContext(Qt::ApplicationShortcut);
-    QObject::connect(help, &QShortcut::activated, window, [this] { vcl::qt::UserAction([this] { ShowHelp(); }); });
+    // Help from any window of the suite; the window keys where the screens are.
+    AddShortcut(*window, QKeySequence(Qt::Key_F1), Qt::ApplicationShortcut, [this] { ShowHelp(); });
+    AddShortcut(*window, QKeySequence(Qt::CTRL | Qt::Key_F10), Qt::WindowShortcut, mainForm_->Maximize);
+    AddShortcut(*window, QKeySequence(Qt::CTRL | Qt::Key_F5), Qt::WindowShortcut, mainForm_->Restore);
 }
 
 QMainWindow* Suite::Window() const { return vcl::qt::MainWindow(); }

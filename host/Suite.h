@@ -28,7 +28,8 @@ public:
     // Puts the settings into the session and connects the shared database; raises vcl::Exception
     // with a text for the user when it cannot.
     void Configure(const Settings& settings);
-    // Shows the main window (F1 then opens the help of the active screen).
+    // Shows the main window (F1 then opens the help of the active screen, Ctrl+F10 maximizes its
+    // window and Ctrl+F5 restores it).
     void ShowMainWindow();
 
     TfrmPrincipal& MainForm() { return *mainForm_; }

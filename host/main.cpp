@@ -11,6 +11,7 @@
 #include "host/Suite.h"
 #include "vcl/Exceptions.h"
 #include "vcl/qt/Backend.h"
+#include "wire/RefusedCredentials.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
             std::string password = ReadPassword();
             const bool ok = host::LogIn(options.operatorCode, password);
             std::fill(password.begin(), password.end(), '\0');
-            if (!ok) return Fail("Operador ou senha inválidos.", interactive);
+            if (!ok) return Fail(wire::refused_credentials_text, interactive);
         } else {
             host::LoginDialog login(options.operatorCode);
             if (login.exec() != QDialog::Accepted) return 0;

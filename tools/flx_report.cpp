@@ -15,6 +15,7 @@
 #include "vcl/DateTime.h"
 #include "vcl/Exceptions.h"
 #include "vcl/qt/QtPrinting.h"
+#include "wire/RefusedCredentials.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ int Run(const Options& options, int argc, char** argv) {
         throw vcl::Exception("Não foi possível conectar ao banco de dados.");
     }
     if (!db::authenticate(*connection, options.operatorCode, ReadPassword()))
-        throw vcl::Exception("Operador ou senha inválidos.");
+        throw vcl::Exception(wire::refused_credentials_text);
 
     // PDF pages are drawn with Qt's fonts; no display is needed for that.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

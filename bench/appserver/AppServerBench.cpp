@@ -37,6 +37,7 @@
 #include <variant>
 #include <vector>
 #include "appserver/Auth.h"
+#include "bench/support/BeastEcho.h"
 #include "appserver/Methods.h"
 #include "appserver/Rpc.h"
 #include "bench/support/MeasuredCompany.h"
@@ -95,6 +96,17 @@ Latency measure(int calls, const std::function<void()>& once) {
 struct Interleaved {
     std::vector<Latency> ways;
     double median_ratio;
+    std::vector<std::vector<double>> round_medians;  // of each way, round by round
+    // The median over the rounds of way / (sum of `baselines`).
+    double ratio(std::size_t way, const std::vector<std::size_t>& baselines) const {
+        std::vector<double> ratios;
+        for (std::size_t r = 0; r < round_medians[way].size(); ++r) {
+            double sum = 0;
+            for (const auto b : baselines) sum += round_medians[b][r];
+            ratios.push_back(round_medians[way][r] / sum);
+        }
+        return median(ratios);
+    }
 };
 
 Interleaved interleave(int calls, const std::vector<std::function<void()>>& ways, std::size_t baselines = 0) {
@@ -113,7 +125,7 @@ Interleaved interleave(int calls, const std::vector<std::function<void()>>& ways
         ratios.push_back(medians[0].back() / others);
     }
     for (std::size_t w = 0; w < ways.size(); ++w) all[w] = {median(medians[w]), 0};
-    return {all, median(ratios)};
+    return {all, median(ratios), medians};
 }
 
 // Runs this process, and the servers it starts from now on, on one CPU, or again on the CPUs it
@@ -152,25 +164,21 @@ void seed(db::Connection& conn, const std::string& password) {
     conn.execute("ANALYZE");
 }
 
-// The same server library with one trivial endpoint, in a process of its own as flx-appserver
-// is, so that the round trip crosses processes the same way.
+// A bare HTTP server in a process of its own, as flx-appserver is, so that the round trip
+// crosses processes the same way. `serve` runs in that process: it binds, tells its port through
+// `bound`, and serves until killed.
 struct BareServer {
+    using Serve = std::function<void(const std::function<void(int port)>& bound)>;
     pid_t pid = -1;
     int port = 0;
-    BareServer() {
+    explicit BareServer(const Serve& serve) {
         int ready[2];
         if (pipe(ready) != 0) throw std::runtime_error("pipe");
         pid = fork();
         if (pid == 0) {
-            httplib::Server server;
-            server.set_tcp_nodelay(true);
-            server.set_keep_alive_max_count(1u << 30);  // one connection for every call, as flx-appserver keeps
-            server.Post("/echo", [](const httplib::Request&, httplib::Response& res) {
-                res.set_content(R"({"jsonrpc":"2.0","id":1,"result":null})", "application/json");
+            serve([&](int bound) {
+                if (write(ready[1], &bound, sizeof bound) != sizeof bound) _exit(1);
             });
-            const int bound = server.bind_to_any_port("127.0.0.1");
-            if (write(ready[1], &bound, sizeof bound) != sizeof bound) _exit(1);
-            server.listen_after_bind();
             _exit(0);
         }
         if (read(ready[0], &port, sizeof port) != sizeof port) throw std::runtime_error("bare server");
@@ -182,6 +190,34 @@ struct BareServer {
         waitpid(pid, nullptr, 0);
     }
 };
+
+// The server's own HTTP library, Boost.Beast, answering each call with its body: the floor.
+void serve_beast_echo(const std::function<void(int)>& bound) {
+    boost::asio::io_context io{1};
+    bench::BeastEcho echo(io);
+    bound(echo.port());
+    io.run();
+}
+
+// cpp-httplib's threaded server with one trivial endpoint, the floor the server was first
+// measured against, printed beside it.
+void serve_httplib(const std::function<void(int)>& bound) {
+    httplib::Server server;
+    server.set_tcp_nodelay(true);
+    server.set_keep_alive_max_count(1u << 30);  // one connection for every call, as flx-appserver keeps
+    server.Post("/echo", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"jsonrpc":"2.0","id":1,"result":null})", "application/json");
+    });
+    bound(server.bind_to_any_port("127.0.0.1"));
+    server.listen_after_bind();
+}
+
+httplib::Client bare_client(const BareServer& bare) {
+    httplib::Client client("127.0.0.1", bare.port);
+    client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);
+    return client;
+}
 
 // Connects as the session's security says; the benchmark's servers are plain unless told.
 void connect_session(services::TNetConnection& net, int port,
@@ -224,10 +260,8 @@ void latency_figures(const std::string& label, flx_test::TestDb& database, int c
     const std::vector<services::TNetArg> args = {std::string("01"), std::string("B007"), jun30, jun01};
     const auto rows = services::CheckPacketServ(net.AppServerText("GetClienteData", args)).Packet().rows.size();
 
-    const BareServer bare;
-    httplib::Client bare_client("127.0.0.1", bare.port);
-    bare_client.set_keep_alive(true);
-    bare_client.set_tcp_nodelay(true);
+    const BareServer beast(serve_beast_echo), threaded(serve_httplib);
+    httplib::Client beast_client = bare_client(beast), threaded_client = bare_client(threaded);
     const std::string bare_body = json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "GetClienteData"},
                                        {"params", {"01", "B007", jun30, jun01}}}.dump();
 
@@ -263,20 +297,23 @@ void latency_figures(const std::string& label, flx_test::TestDb& database, int c
 
     const Interleaved m = interleave(calls, {
         [&] { services::CheckPacketServ(net.AppServerText("GetClienteData", args)); },
-        [&] { bare_client.Post("/echo", bare_body, "application/json"); },
+        [&] { beast_client.Post("/echo", bare_body, "application/json"); },
         [&] { conn->query(raw_sql, raw_params); },
         inside,
         workstation,
+        [&] { threaded_client.Post("/echo", bare_body, "application/json"); },
     }, 2);
     std::printf("GetClienteData on %s (%zu rows, %d calls in %d rounds)\n", label.c_str(), rows, calls, rounds);
     std::printf("  %-34s median %8.1f us\n", "call through flx-appserver", m.ways[0].median_us);
     std::printf("  %-34s median %8.1f us\n", "bare HTTP round trip (baseline)", m.ways[1].median_us);
+    std::printf("  %-34s median %8.1f us\n", "  the same on cpp-httplib's server", m.ways[5].median_us);
     std::printf("  %-34s median %8.1f us\n", "raw query (baseline)", m.ways[2].median_us);
     std::printf("  %-34s median %8.1f us\n", "of the call: inside the server", m.ways[3].median_us);
     std::printf("  %-34s median %8.1f us\n", "of the call: the workstation's part", m.ways[4].median_us);
     std::printf("  %-34s median %8.1f us\n", "of the call: the rest (transport)",
                 m.ways[0].median_us - m.ways[1].median_us - m.ways[3].median_us - m.ways[4].median_us);
-    std::printf("  ratio call / (HTTP + query), median of rounds: %.2f\n\n", m.median_ratio);
+    std::printf("  ratio call / (HTTP + query), median of rounds: %.2f\n", m.median_ratio);
+    std::printf("  the same with cpp-httplib's round trip:        %.2f\n\n", m.ratio(0, {5, 2}));
 }
 
 // A company of its own, "03", with `clients` clients that each have one entry in June 2026.

@@ -28,6 +28,7 @@
 #include <event2/thread.h>
 #include <microhttpd.h>
 #include <sys/socket.h>
+#include "bench/support/BeastEcho.h"
 #include "tests/appserver/RawHttp.h"
 
 namespace {
@@ -56,8 +57,7 @@ public:
 
 class BeastEcho : public EchoServer {
 public:
-    BeastEcho() : acceptor_(io_, {asio::ip::make_address("127.0.0.1"), 0}) {
-        accept();
+    BeastEcho() {
         thread_ = std::thread([this] {
             pin_this_thread(server_cpu);
             io_.run();
@@ -67,40 +67,11 @@ public:
         io_.stop();
         thread_.join();
     }
-    int port() const override { return acceptor_.local_endpoint().port(); }
+    int port() const override { return echo_.port(); }
 
 private:
-    struct Session : std::enable_shared_from_this<Session> {
-        explicit Session(tcp::socket s) : stream(std::move(s)) {}
-        beast::tcp_stream stream;
-        beast::flat_buffer buffer;
-        http::request<http::string_body> req;
-        http::response<http::string_body> res;
-        void read() {
-            req = {};
-            http::async_read(stream, buffer, req, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                if (ec) return;
-                self->res = {http::status::ok, 11};
-                self->res.set(http::field::content_type, "application/json");
-                self->res.body() = self->req.body();
-                self->res.keep_alive(true);
-                self->res.prepare_payload();
-                http::async_write(self->stream, self->res, [self](beast::error_code ec, std::size_t) {
-                    if (!ec) self->read();
-                });
-            });
-        }
-    };
-    void accept() {
-        acceptor_.async_accept([this](beast::error_code ec, tcp::socket s) {
-            if (ec) return;
-            s.set_option(tcp::no_delay(true));
-            std::make_shared<Session>(std::move(s))->read();
-            accept();
-        });
-    }
     asio::io_context io_{1};
-    tcp::acceptor acceptor_;
+    bench::BeastEcho echo_{io_};
     std::thread thread_;
 };
 

@@ -1,6 +1,6 @@
 // The server's bounds: connections beyond its caps and calls beyond what its workers can have
-// waiting are answered 503 at once, never queued; a stop waits for the calls under way no longer
-// than the drain time.
+// waiting are answered 503 at once, never queued; a call waiting on the database holds no event
+// loop; a stop waits for the calls under way no longer than the drain time.
 #include <gtest/gtest.h>
 #include <chrono>
 #include <memory>
@@ -114,8 +114,45 @@ TEST_P(Limits, CallsBeyondWhatTheWorkersCanHaveWaitingAreAnsweredAtOnce) {
     }
     // Let go: every call taken is answered, none lost.
     for (auto& c : calls)
-        if (c) EXPECT_EQ(status_of(*c), std::vector<int>{200});
+        if (c) {
+            EXPECT_EQ(status_of(*c), std::vector<int>{200});
+        }
     EXPECT_TRUE(inserted());
+}
+
+// A quiet server runs a short read on the event loop itself; a call that may wait on the
+// database (a write here) must never do so, or every other connection of that loop waits too.
+TEST_P(Limits, ACallWaitingOnTheDatabaseLeavesItsLoopServingTheOthers) {
+    ServerProcess one_loop(database().url(), {"--loop-threads", "1"});
+    ASSERT_TRUE(flx_test::call(one_loop.port(), "GetDataMes", {"C001", "01", ole::jun05}).ok());
+    RawConnection writer(one_loop.port()), reader(one_loop.port());
+    {
+        HeldWrites held(conn());
+        ASSERT_TRUE(writer.send(rpc_post(insert_call(), ana())));
+        std::this_thread::sleep_for(milliseconds(300));
+        ASSERT_TRUE(reader.send(rpc_post(read_call, ana())));
+        EXPECT_EQ(status_of(reader, seconds(5)), std::vector<int>{200});
+        EXPECT_TRUE(status_of(writer, milliseconds(1)).empty());
+    }
+    EXPECT_EQ(status_of(writer), std::vector<int>{200});
+    EXPECT_TRUE(inserted());
+}
+
+// The request's time limit is the client's to keep; a call that takes the server longer is
+// answered all the same, and the connection then serves the next one.
+TEST_P(Limits, ACallLongerThanTheRequestTimeIsStillAnswered) {
+    ServerProcess hasty(database().url(), {"--request-seconds", "1", "--idle-seconds", "1"});
+    ASSERT_TRUE(flx_test::call(hasty.port(), "GetDataMes", {"C001", "01", ole::jun05}).ok());
+    RawConnection writer(hasty.port());
+    {
+        HeldWrites held(conn());
+        ASSERT_TRUE(writer.send(rpc_post(insert_call(), ana())));
+        std::this_thread::sleep_for(milliseconds(2500));
+    }
+    EXPECT_EQ(status_of(writer), std::vector<int>{200});
+    EXPECT_TRUE(inserted());
+    ASSERT_TRUE(writer.send(rpc_post(read_call, ana())));
+    EXPECT_EQ(status_of(writer), std::vector<int>{200});
 }
 
 TEST_P(Limits, AStopCutsACallStillRunningAtTheDrainTime) {

@@ -118,7 +118,7 @@ TEST_P(SentChanges, ARefusedChangeLeavesNoKeyBehind) {
 }
 
 TEST_P(SentChanges, AMalformedKeyIsRefused) {
-    for (const std::string key : {std::string(65, 'a'), std::string("a b"), std::string("ç")}) {
+    for (const std::string& key : {std::string(65, 'a'), std::string("a b"), std::string("ç")}) {
         SCOPED_TRACE(key);
         try {
             send(conn(), key);

@@ -1,5 +1,6 @@
 // The host around the screens: module errors are shown and leave it running, F1 opens the help of
 // the active screen, the login checks the operator's password.
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QTest>
 #include <QUrl>
@@ -96,6 +97,26 @@ TEST_F(Host, LoginChecksThePasswordAndKeepsItOnlyInTheSession) {
     EXPECT_TRUE(host::LogIn(Fixture::kOperator, Fixture::kPassword));
     EXPECT_EQ(session.OperatorCode, Fixture::kOperator);
     EXPECT_EQ(session.OperatorPassword, Fixture::kPassword);
+}
+
+// The login asked again shows the operator's code on the window's colour, not as a field to type
+// into; the password field, and the code at the first login, look editable.
+TEST_F(Host, TheOperatorCodeAskedAgainLooksReadOnly) {
+    const auto fieldColour = [](host::LoginDialog& dialog, const char* name) {
+        auto* field = dialog.findChild<QLineEdit*>(name);
+        const QImage picture = field->grab().toImage();
+        return picture.pixelColor(picture.width() - 6, picture.height() / 2);
+    };
+    // Drawn without being shown, so that the main window keeps the focus for the other tests.
+    host::LoginDialog again(Fixture::kOperator, nullptr, host::LoginDialog::Purpose::Again);
+    EXPECT_EQ(again.findChild<QLineEdit*>("operator")->text(), Fixture::kOperator);
+    EXPECT_TRUE(again.findChild<QLineEdit*>("operator")->isReadOnly());
+    EXPECT_NE(fieldColour(again, "operator"), fieldColour(again, "password"));
+    EXPECT_EQ(fieldColour(again, "operator"), again.palette().color(QPalette::Window));
+
+    host::LoginDialog start(Fixture::kOperator);
+    EXPECT_FALSE(start.findChild<QLineEdit*>("operator")->isReadOnly());
+    EXPECT_EQ(fieldColour(start, "operator"), fieldColour(start, "password"));
 }
 
 }  // namespace

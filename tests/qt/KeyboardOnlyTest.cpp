@@ -54,10 +54,7 @@ TEST_F(KeyboardOnly, AccessKeysOfTheMenusAndOfTheOverviewButtonsAreUnique) {
         EXPECT_EQ(Clashes(Captions(title->menu()->actions())), "") << title->text().toStdString();
     }
 
-    QAction* overview = MenuAction({"Tesouraria", "Resumo da Previsão"});
-    ASSERT_NE(overview, nullptr);
-    overview->trigger();
-    ASSERT_TRUE(WaitFor([] { return FocusName() == "medCdEmpresa"; })) << FocusName().toStdString();
+    ASSERT_NE(OpenOverview(), nullptr);
     // The screen's buttons and the main menu share the Alt keys of the window.
     QStringList captions = Captions(Suite().Window()->menuBar()->actions());
     for (QPushButton* button : Suite().Window()->findChildren<QPushButton*>())
@@ -66,12 +63,7 @@ TEST_F(KeyboardOnly, AccessKeysOfTheMenusAndOfTheOverviewButtonsAreUnique) {
 }
 
 TEST_F(KeyboardOnly, TheOverviewIsFilledWithTabAndSpaceOnItsButton) {
-    QAction* overview = MenuAction({"Tesouraria", "Resumo da Previsão"});
-    ASSERT_NE(overview, nullptr);
-    overview->trigger();
-    ASSERT_TRUE(WaitFor([] { return FocusName() == "medCdEmpresa"; })) << FocusName().toStdString();
-    host::TypeKeys("01\t");
-    ASSERT_TRUE(WaitFor([] { return FocusName() == "depMesIni"; })) << FocusName().toStdString();
+    ASSERT_NE(OpenOverview("01"), nullptr);
     PressKey(Qt::Key_Tab);
     PressKey(Qt::Key_Tab);
     ASSERT_TRUE(WaitFor([] { return FocusName() == "btnAtualizar"; })) << FocusName().toStdString();

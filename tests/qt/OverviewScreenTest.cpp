@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
 
@@ -58,12 +59,7 @@ protected:
 
 TEST_F(OverviewScreen, ShowsTheDaysMonthsAndClientsAndOpensTheEntryScreenOnADay) {
     SendLaterMonths();
-    QAction* open = MenuAction({"Tesouraria", "Resumo da Previsão"});
-    ASSERT_NE(open, nullptr);
-    open->trigger();
-    ASSERT_TRUE(WaitFor([] { return FocusName() == "medCdEmpresa"; })) << FocusName().toStdString();
-    host::TypeKeys("01\t");
-    ASSERT_TRUE(WaitFor([] { return FocusName() == "depMesIni"; })) << FocusName().toStdString();
+    ASSERT_NE(OpenOverview("01"), nullptr);
     EXPECT_EQ(Find<QLineEdit>("edtNmEmpresa")->text(), "Empresa Teste Ltda");
     QTest::mouseClick(Find<QPushButton>("btnAtualizar"), Qt::LeftButton);
     ASSERT_TRUE(WaitFor([] { return Bars() && Bars()->count() == 6; }));
@@ -119,6 +115,34 @@ TEST_F(OverviewScreen, ShowsTheDaysMonthsAndClientsAndOpensTheEntryScreenOnADay)
     EXPECT_EQ(Cell("dbgDataCliente", 0, 1), "Beta Comercio Ltda");
     EXPECT_EQ(FocusName(), "dbgDataData");
     SaveScreenshot("overview-opened-day");
+}
+
+// Parcelar... shows the client's inscription under the mask of its person type once the client
+// is found, whether its digits were typed or it was picked from the search list.
+TEST_F(OverviewScreen, ParcelarShowsTheClientsInscriptionFormatted) {
+    ASSERT_NE(OpenOverview("01"), nullptr);
+    QString typed, typedName, picked, pickedName;
+    WhenModal("frmParcelasWindow", [&](QWidget& dialog) {
+        auto* inscription = dialog.findChild<QLineEdit*>("edtInscricao");
+        auto* name = dialog.findChild<QLineEdit*>("edtNmCliente");
+        host::TypeKeys("11222333000181\t");
+        typed = inscription->text();
+        typedName = name->text();
+        WhenModal("flxSearch", [](QWidget& search) {
+            QTest::keyClicks(search.findChild<QLineEdit*>("filter"), "Ana");
+            for (QPushButton* button : search.findChildren<QPushButton*>())
+                if (button->text() == "OK") button->click();
+        });
+        QTest::mouseClick(dialog.findChild<QToolButton*>("btpCliente"), Qt::LeftButton);
+        picked = inscription->text();
+        pickedName = name->text();
+        dialog.close();
+    });
+    QTest::mouseClick(Find<QPushButton>("btnParcelar"), Qt::LeftButton);
+    EXPECT_EQ(typed, "11.222.333/0001-81");
+    EXPECT_EQ(typedName, "Beta Comercio Ltda");
+    EXPECT_EQ(picked, "123.456.789-09");
+    EXPECT_EQ(pickedName, "Ana Cliente");
 }
 
 }  // namespace

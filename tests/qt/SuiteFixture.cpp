@@ -134,15 +134,26 @@ QAction* SuiteTest::MenuAction(const QStringList& path) {
     return found;
 }
 
-QMdiSubWindow* SuiteTest::OpenForecast() {
-    QAction* open = MenuAction({"Tesouraria", "Previsão de Entrada"});
+QMdiSubWindow* SuiteTest::OpenScreen(const QString& entry) {
+    QAction* open = MenuAction({"Tesouraria", entry});
     EXPECT_NE(open, nullptr);
     if (!open) return nullptr;
     open->trigger();
     EXPECT_TRUE(WaitFor([] { return FocusName() == "medCdEmpresa"; })) << "focus on " << FocusName().toStdString();
     for (QMdiSubWindow* sub : Suite().Window()->findChild<QMdiArea*>()->subWindowList())
-        if (sub->windowTitle() == "Previsão de Entrada") return sub;
+        if (sub->windowTitle() == entry) return sub;
     return nullptr;
+}
+
+QMdiSubWindow* SuiteTest::OpenForecast() { return OpenScreen("Previsão de Entrada"); }
+
+QMdiSubWindow* SuiteTest::OpenOverview(const std::string& company) {
+    QMdiSubWindow* overview = OpenScreen("Resumo da Previsão");
+    if (overview && !company.empty()) {
+        host::TypeKeys(company + "\t");
+        EXPECT_TRUE(WaitFor([] { return FocusName() == "depMesIni"; })) << "focus on " << FocusName().toStdString();
+    }
+    return overview;
 }
 
 void SuiteTest::ChooseCompanyAndMonth(const std::string& company) {

@@ -71,6 +71,9 @@ public:
     static QAction* MenuAction(const QStringList& path);
     // Opens the forecast screen through the menu and waits for the focus in the company code.
     static QMdiSubWindow* OpenForecast();
+    // The same for the overview; with a company, also types it and leaves the code for the
+    // first month.
+    static QMdiSubWindow* OpenOverview(const std::string& company = {});
     // Types the company and the month and leaves the filter; waits for the client grid to fill.
     static void ChooseCompanyAndMonth(const std::string& company);
 
@@ -100,6 +103,8 @@ private:
     // failure in the suite's set-up would only have the tests skipped, which nobody notices).
     static std::string setUpError_;
     static void StartSuite();
+    // Opens the screen of the treasury menu's entry, whose window has the entry's title.
+    static QMdiSubWindow* OpenScreen(const QString& entry);
 };
 
 }  // namespace qt_test

@@ -5,7 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "db/Operators.h"
 #include "tests/support/Process.h"
+#include "tests/support/ServerProcess.h"
+#include "tests/support/TestDb.h"
+#include "wire/RefusedCredentials.h"
 
 namespace {
 
@@ -54,6 +58,18 @@ TEST(SuiteStart, ADatabaseThatCannotServeIsNamedByItsCause) {
         EXPECT_EQ(std::filesystem::exists(path), c.empty_file) << "only flx-db init makes a database";
         std::filesystem::remove(path);
     }
+}
+
+// A scripted start whose password the server refuses ends at once, in the words the server's
+// refusal has everywhere else.
+TEST(SuiteStart, ARefusedPasswordEndsTheStartWithTheRefusalText) {
+    flx_test::TestDb db;
+    db::add_operator(db.conn(), "ana", "Ana Prado", "senha-certa");
+    flx_test::ServerProcess server(db.url());
+    const auto r = Suite({"--db", db.url(), "--server", "127.0.0.1:" + std::to_string(server.port()), "--server-plain",
+                          "--operator", "ana", "--password-stdin"});
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_THAT(r.err, HasSubstr(std::string("flx-suite: ") + wire::refused_credentials_text + "\n"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
+#include <QTest>
 
 #include "tests/qt/SuiteFixture.h"
 #include "vcl/Application.h"
@@ -82,6 +83,74 @@ TEST_F(WindowLayout, MaximizeRestoreTileAndCascadeShowTheWholeScreenAndTheLayout
     EXPECT_EQ(Measure(screen).datesGap, normal.datesGap);
 }
 
+// Without the mouse: Ctrl+F10 maximizes the active screen and Ctrl+F5 gives it back its size, as
+// the Janela menu's Maximizar and Restaurar do; the focus stays where it was.
+TEST_F(WindowLayout, TheActiveScreenIsMaximizedAndRestoredFromTheKeyboardAndTheJanelaMenu) {
+    QMdiSubWindow* screen = OpenForecast();
+    ASSERT_NE(screen, nullptr);
+    const QSize normalSize = screen->size();
+    const vcl::Form* form = vcl::Application().ActiveForm();
+    ASSERT_NE(form, nullptr);
+
+    PressKey(Qt::Key_F10, Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([screen] { return screen->isMaximized(); }));
+    EXPECT_EQ(form->WindowState(), vcl::wsMaximized);
+    EXPECT_EQ(FocusName(), "medCdEmpresa");
+    PressKey(Qt::Key_F5, Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([screen] { return !screen->isMaximized(); }));
+    EXPECT_EQ(form->WindowState(), vcl::wsNormal);
+    EXPECT_EQ(screen->size(), normalSize);
+    EXPECT_EQ(FocusName(), "medCdEmpresa");
+
+    QAction* maximize = MenuAction({"Janela", "Maximizar\tCtrl+F10"});
+    QAction* restore = MenuAction({"Janela", "Restaurar\tCtrl+F5"});
+    ASSERT_NE(maximize, nullptr);
+    ASSERT_NE(restore, nullptr);
+    maximize->trigger();
+    ASSERT_TRUE(WaitFor([screen] { return screen->isMaximized(); }));
+    restore->trigger();
+    ASSERT_TRUE(WaitFor([screen] { return !screen->isMaximized(); }));
+    EXPECT_EQ(screen->size(), normalSize);
+}
+
+// The overview maximized: the chart and the grids both take a share of the added height, and the
+// commands and the period's total keep their distance to the right edge.
+TEST_F(WindowLayout, AMaximizedOverviewGrowsItsChartAndGridsAndKeepsItsCommandsAtTheRight) {
+    Suite().Window()->resize(1180, 860);
+    QMdiSubWindow* screen = OpenOverview();
+    ASSERT_NE(screen, nullptr);
+    QWidget* client = screen->widget();
+    struct Shape {
+        int chart, grids;
+        std::vector<int> rightGaps;
+    };
+    const auto measure = [client] {
+        Shape shape{Find("chtDias")->height(), Find("panGrades")->height(), {}};
+        for (const char* name : {"btnParcelar", "btnImportar", "btnHistorico", "lblTotal", "lblCodTela"})
+            shape.rightGaps.push_back(client->width() - InClient(Find(name), client).right());
+        return shape;
+    };
+    const Shape normal = measure();
+
+    screen->showMaximized();
+    ASSERT_TRUE(WaitFor([screen] { return screen->isMaximized(); }));
+    QApplication::processEvents();
+    const Shape maximized = measure();
+    const int added = maximized.chart + maximized.grids - normal.chart - normal.grids;
+    EXPECT_GT(added, 150);
+    EXPECT_GT(maximized.chart - normal.chart, added / 2) << "the chart, the larger view, takes the larger share";
+    EXPECT_GT(maximized.grids - normal.grids, added / 4);
+    EXPECT_EQ(maximized.rightGaps, normal.rightGaps);
+    SaveScreenshot("overview-maximized");
+
+    screen->showNormal();
+    ASSERT_TRUE(WaitFor([screen] { return !screen->isMaximized(); }));
+    QApplication::processEvents();
+    const Shape restored = measure();
+    EXPECT_EQ(restored.chart, normal.chart);
+    EXPECT_EQ(restored.grids, normal.grids);
+}
+
 // The model follows a move of the window as a user action; a later change of the form's size
 // keeps the window where the user put it.
 TEST_F(WindowLayout, AMovedWindowStaysWhereTheUserPutIt) {
@@ -131,6 +200,26 @@ TEST_F(WindowLayout, EveryFocusStopAfterTheMonthShowsItselfAndActs) {
     ASSERT_TRUE(WaitFor([tabs] { return tabs->currentIndex() == 0; }));
     PressKey(Qt::Key_Tab);
     EXPECT_EQ(FocusName(), "dbgPadrao");
+}
+
+// A tab changed from the Operação menu leaves the focus on the tab row, where the focus frame
+// shows it, and Tab goes on from there to the new tab's first grid.
+TEST_F(WindowLayout, ATabChangedFromTheMenuLeavesTheFocusShownOnTheTabRow) {
+    ASSERT_NE(OpenForecast(), nullptr);
+    ChooseCompanyAndMonth("01");
+    QTest::mouseClick(Grid("dbgClienteData"), Qt::LeftButton, {}, QPoint(20, 30));
+    ASSERT_EQ(FocusName(), "dbgClienteData");
+    auto* tabs = Find<QTabBar>("pgcPadraoTabs");
+    ASSERT_NE(tabs, nullptr);
+    QAction* dataCliente = MenuAction({"Operação", "Data/Cliente"});
+    ASSERT_NE(dataCliente, nullptr);
+    dataCliente->trigger();
+    ASSERT_TRUE(WaitFor([tabs] { return tabs->currentIndex() == 1; }));
+    EXPECT_EQ(FocusName(), "pgcPadraoTabs");
+    const QImage withFocus = tabs->grab().toImage();
+    PressKey(Qt::Key_Tab);
+    EXPECT_EQ(FocusName(), "dbgDataData");
+    EXPECT_NE(tabs->grab().toImage(), withFocus) << "no focus frame was drawn on the active tab";
 }
 
 }  // namespace

@@ -84,6 +84,9 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress: {
             ControlPeer* peer = PeerOfWidget(watched);
             if (!peer || !peer->Control()) return false;
+            // The model moves the focus itself, so Qt never learns that the keyboard is in use;
+            // told so, the style draws the focus frame where it belongs (on the tab row, a button).
+            peer->Widget()->window()->setAttribute(Qt::WA_KeyboardFocusChange);
             Key(*static_cast<QKeyEvent*>(event));
             return true;
         }
