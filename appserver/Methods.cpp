@@ -45,7 +45,7 @@ namespace tables = wire::tables;
 
 std::string query_packet(const CallContext& ctx, const wire::Fields& fields, const char* sql,
                          const db::Params& params) {
-    return packet_text(fields, ctx.conn().query(sql, params));
+    return query_packet_text(ctx.conn(), fields, sql, params);
 }
 
 // The packet of a read of `company`'s rows whose statement carries the grant (and so confirms
@@ -54,9 +54,10 @@ std::string query_packet(const CallContext& ctx, const wire::Fields& fields, con
 std::string granted_packet(const CallContext& ctx, const wire::Fields& fields, const std::string& sql,
                            const std::string& company, db::Params params) {
     ctx.add_operator(params);
-    const db::Result result = ctx.conn().query(sql, params);
-    if (result.rows.empty()) ctx.require_company(company);
-    return packet_text(fields, result);
+    std::size_t rows = 0;
+    std::string packet = query_packet_text(ctx.conn(), fields, sql, params, &rows);
+    if (rows == 0) ctx.require_company(company);
+    return packet;
 }
 
 const std::string granted = " AND " + operator_may_use(":EMPRESA");

@@ -95,11 +95,11 @@ int month_index_of_text(const std::string& ym) {
 
 std::string GetResumoDia(const json& params, const CallContext& ctx) {
     const Range r = read_range(params, ctx, true);
-    return packet_text(resumo_dia, ctx.conn().query(
+    return query_packet_text(ctx.conn(), resumo_dia,
         "SELECT DTPREVENTR, SUM(VRPREVENTR) AS VRPREVENTR, COUNT(*) AS CTCLIENTE "
         "FROM PREVENTRADA WHERE CDEMPRESA = :EMPRESA AND DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO "
         "GROUP BY DTPREVENTR ORDER BY DTPREVENTR",
-        range_params(r)));
+        range_params(r));
 }
 
 // Whole months, from the month of the first day to that of the last; each beside the same month
@@ -124,24 +124,24 @@ std::string GetResumoMes(const json& params, const CallContext& ctx) {
 
 std::string GetResumoCliente(const json& params, const CallContext& ctx) {
     const Range r = read_range(params, ctx, true);
-    return packet_text(resumo_cliente, ctx.conn().query(
+    return query_packet_text(ctx.conn(), resumo_cliente,
         "SELECT P.CDCLIENTE, C.NRINSJURCLIE, C.NMRAZSOCCLIE, C.IDTPIJURCLIE, "
         "SUM(P.VRPREVENTR) AS VRPREVENTR, COUNT(*) AS CTDATA "
         "FROM PREVENTRADA P JOIN CLIENTE C ON C.CDCLIENTE = P.CDCLIENTE "
         "WHERE P.CDEMPRESA = :EMPRESA AND P.DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO "
         "GROUP BY P.CDCLIENTE, C.NRINSJURCLIE, C.NMRAZSOCCLIE, C.IDTPIJURCLIE "
         "ORDER BY VRPREVENTR DESC, C.NRINSJURCLIE, P.CDCLIENTE LIMIT " + std::to_string(top_clients),
-        range_params(r)));
+        range_params(r));
 }
 
 // Every entry of the company in the period, for the checks of an import: any length of period.
 std::string GetPrevisaoPeriodo(const json& params, const CallContext& ctx) {
     const Range r = read_range(params, ctx, false);
-    return packet_text(previsao_periodo, ctx.conn().query(
+    return query_packet_text(ctx.conn(), previsao_periodo,
         "SELECT CDEMPRESA, CDCLIENTE, DTPREVENTR, VRPREVENTR FROM PREVENTRADA "
         "WHERE CDEMPRESA = :EMPRESA AND DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO "
         "ORDER BY DTPREVENTR, CDCLIENTE",
-        range_params(r)));
+        range_params(r));
 }
 
 std::string GetHistorico(const json& params, const CallContext& ctx) {
@@ -150,14 +150,14 @@ std::string GetHistorico(const json& params, const CallContext& ctx) {
     const Range r = read_range(json::array({params[0], params[2], params[3]}), ctx, false);
     db::Params p = range_params(r);
     p.emplace_back("CLIENTE", client);
-    return packet_text(historico, ctx.conn().query(
+    return query_packet_text(ctx.conn(), historico,
         "SELECT H.DTHISTORICO, H.CDOPERADOR, H.DSOPERACAO, H.CDCLIENTE, C.NMRAZSOCCLIE, H.DTPREVENTR, "
         "H.VRANTERIOR, H.VRPOSTERIOR "
         "FROM HISTPREVENTRADA H LEFT JOIN CLIENTE C ON C.CDCLIENTE = H.CDCLIENTE "
         "WHERE H.CDEMPRESA = :EMPRESA AND H.DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO "
         "AND (H.CDCLIENTE = :CLIENTE OR :CLIENTE = '') "
         "ORDER BY H.NRHISTORICO DESC LIMIT " + std::to_string(history_rows),
-        p));
+        p);
 }
 
 }  // namespace appserver

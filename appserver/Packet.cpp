@@ -22,20 +22,40 @@ void write_cell(wire::PacketWriter& out, const wire::FieldDef& field, const db::
     throw std::logic_error("column type does not match field " + field.name);
 }
 
+std::string with_room(std::size_t bytes) {
+    std::string text;
+    text.reserve(bytes);
+    return text;
+}
+
 }  // namespace
 
+PacketText::PacketText(const wire::Fields& fields) : fields_(fields), text_(with_room(64 * 1024)), out_(text_, fields) {}
+
+void PacketText::add(const std::vector<db::Value>& row) {
+    if (row.size() != fields_.size()) throw std::logic_error("query does not match its packet");
+    out_.begin_row();
+    for (std::size_t i = 0; i < fields_.size(); ++i) write_cell(out_, fields_[i], row[i]);
+    out_.end_row();
+}
+
+std::string PacketText::finish() && {
+    out_.finish();
+    return std::move(text_);
+}
+
 std::string packet_text(const wire::Fields& fields, const db::Result& result) {
-    std::string text;
-    text.reserve(64 * (result.rows.size() + 1) * fields.size());
-    wire::PacketWriter out(text, fields);
-    for (const auto& row : result.rows) {
-        if (row.size() != fields.size()) throw std::logic_error("query does not match its packet");
-        out.begin_row();
-        for (std::size_t i = 0; i < fields.size(); ++i) write_cell(out, fields[i], row[i]);
-        out.end_row();
-    }
-    out.finish();
-    return text;
+    PacketText packet(fields);
+    for (const auto& row : result.rows) packet.add(row);
+    return std::move(packet).finish();
+}
+
+std::string query_packet_text(db::Connection& conn, const wire::Fields& fields, const std::string& sql,
+                              const db::Params& params, std::size_t* rows) {
+    PacketText packet(fields);
+    const std::size_t n = conn.query_each(sql, params, [&](const std::vector<db::Value>& row) { packet.add(row); });
+    if (rows) *rows = n;
+    return std::move(packet).finish();
 }
 
 }  // namespace appserver

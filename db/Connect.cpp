@@ -11,6 +11,12 @@ int Result::column(const std::string& name) const {
     return -1;
 }
 
+std::size_t Connection::query_each(const std::string& sql, const Params& params, const RowReader& read) {
+    const Result result = query(sql, params);
+    for (const auto& row : result.rows) read(row);
+    return result.rows.size();
+}
+
 std::unique_ptr<Connection> connect(const std::string& url, Open open) {
     if (url.rfind("sqlite:", 0) == 0) return detail::open_sqlite(url.substr(7), open);
     if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0)

@@ -1,6 +1,8 @@
 // One interface over the suite database, SQLite or PostgreSQL: statements with :NAME parameters,
 // typed values, transactions as guards. Date conversion between the stores happens here only.
 #pragma once
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -41,12 +43,18 @@ private:
 
 enum class Backend { SQLite, PostgreSQL };
 
+// Takes the rows of a query one at a time; each row is overwritten by the next one.
+using RowReader = std::function<void(const std::vector<Value>& row)>;
+
 // One connection serves one thread at a time; threads share a database through db::Pool.
 class Connection {
 public:
     virtual ~Connection() = default;
     virtual Backend backend() const = 0;
     virtual Result query(const std::string& sql, const Params& params = {}) = 0;
+    // The rows of a query handed to `read` as they come, none kept, so that a large result is
+    // never held whole; gives the number of rows. By default through query().
+    virtual std::size_t query_each(const std::string& sql, const Params& params, const RowReader& read);
     // Runs a statement that returns no rows; gives the number of rows it changed.
     virtual long long execute(const std::string& sql, const Params& params = {}) = 0;
     virtual void begin() = 0;

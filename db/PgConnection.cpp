@@ -76,6 +76,9 @@ public:
         try {
             run_plain("SET client_encoding = 'UTF8'");
             run_plain("SET DateStyle = 'ISO, YMD'");
+            // The month loads sort a month's clients: 100 000 of them take some 12 MB, which past
+            // the default 4 MB of working memory is merged on disk.
+            run_plain("SET work_mem = '32MB'");
         } catch (...) {
             PQfinish(conn_);
             throw;
@@ -98,12 +101,24 @@ public:
         const int rows = PQntuples(r.get());
         result.rows.reserve(rows);
         for (int i = 0; i < rows; ++i) {
-            std::vector<Value> row;
-            row.reserve(columns);
-            for (int c = 0; c < columns; ++c) row.push_back(read(r.get(), i, c, types[c]));
+            std::vector<Value> row(columns);
+            read_row(r.get(), i, types, row);
             result.rows.push_back(std::move(row));
         }
         return result;
+    }
+
+    std::size_t query_each(const std::string& sql, const Params& params, const RowReader& read) override {
+        PgResult r = run(sql, params);
+        std::vector<Oid> types(static_cast<std::size_t>(PQnfields(r.get())));
+        for (std::size_t c = 0; c < types.size(); ++c) types[c] = PQftype(r.get(), static_cast<int>(c));
+        std::vector<Value> row(types.size());
+        const int rows = PQntuples(r.get());
+        for (int i = 0; i < rows; ++i) {
+            read_row(r.get(), i, types, row);
+            read(row);
+        }
+        return static_cast<std::size_t>(rows);
     }
 
     long long execute(const std::string& sql, const Params& params) override {
@@ -199,28 +214,40 @@ private:
         return statement.prepared.emplace_back(types, std::move(name)).second;
     }
 
-    static Value read(const PGresult* r, int row, int column, Oid type) {
-        if (PQgetisnull(r, row, column)) return std::monostate{};
-        const char* text = PQgetvalue(r, row, column);
-        const std::size_t length = static_cast<std::size_t>(PQgetlength(r, row, column));
+    // Row `i` of `r` into `row`, reusing the room its texts already have.
+    static void read_row(const PGresult* r, int i, const std::vector<Oid>& types, std::vector<Value>& row) {
+        for (std::size_t c = 0; c < row.size(); ++c) read(r, i, static_cast<int>(c), types[c], row[c]);
+    }
+
+    static void read(const PGresult* r, int row, int column, Oid type, Value& cell) {
+        if (PQgetisnull(r, row, column)) {
+            cell = std::monostate{};
+            return;
+        }
+        const std::string_view text(PQgetvalue(r, row, column), static_cast<std::size_t>(PQgetlength(r, row, column)));
         switch (type) {
         case oid_int2: case oid_int4: case oid_int8: case oid_oid:
         case oid_float4: case oid_float8: case oid_numeric:
-            return number(std::string_view(text, length));
+            cell = number(text);
+            return;
         case oid_bool:  // as SQLite gives a comparison: 1 or 0
-            return text[0] == 't' ? 1.0 : 0.0;
+            cell = text[0] == 't' ? 1.0 : 0.0;
+            return;
         case oid_date:
-            if (auto date = wire::parse_iso_date(std::string_view(text, length))) return *date;
-            return std::string(text, length);
+            if (auto date = wire::parse_iso_date(text)) {
+                cell = *date;
+                return;
+            }
+            break;
         case oid_bpchar: {
             // CHAR(n) pads with blanks that carry no meaning; SQLite gives the text as stored.
-            std::size_t end = length;
+            std::size_t end = text.size();
             while (end > 0 && text[end - 1] == ' ') --end;
-            return std::string(text, end);
+            assign_text(cell, text.substr(0, end));
+            return;
         }
-        default:
-            return std::string(text, length);
         }
+        assign_text(cell, text);
     }
 
     PGconn* conn_;

@@ -38,7 +38,10 @@ std::vector<std::string> statements(Backend backend) {
         //   dates of a month    SQLite: SEARCH USING COVERING INDEX (CDEMPRESA=? AND DTPREVENTR>? AND DTPREVENTR<?)
         //                       PostgreSQL: Unique <- Index Only Scan, Index Cond on company and dates
         //   clients of a month  the same range as a list of client codes, each probing CLIENTE's
-        //                       primary key (SQLite), or hashed against CLIENTE (PostgreSQL)
+        //                       primary key (SQLite), or hashed against CLIENTE (PostgreSQL); then
+        //                       sorted by inscription, in memory on both (the connections' page
+        //                       cache and work_mem are sized for it: db/SqliteConnection.cpp,
+        //                       db/PgConnection.cpp)
         //   clients of a date   SEARCH USING COVERING INDEX (CDEMPRESA=? AND DTPREVENTR=?) / Index Only Scan
         // One client's entries, the counts and every change go by the primary key.
         "CREATE INDEX IF NOT EXISTS IX_PREVENTRADA_EMPRESA_DATA_CLIENTE\n"

@@ -64,6 +64,10 @@ public:
             run_plain("PRAGMA journal_mode=WAL");
             run_plain("PRAGMA foreign_keys=ON");
             run_plain("PRAGMA synchronous=NORMAL");
+            // A month of 100 000 clients reads some 20 MB of tables and indexes and sorts them:
+            // past SQLite's default 2 MB of page cache each read goes back to the file and the
+            // sort spills to a temporary file. The cache grows only as pages are read.
+            run_plain("PRAGMA cache_size=-65536");
         } catch (...) {
             cache_.clear();
             sqlite3_close(db_);
@@ -81,20 +85,30 @@ public:
     Result query(const std::string& sql, const Params& params) override {
         sqlite3_stmt* s = bind(sql, params);
         Result result;
-        const int n = sqlite3_column_count(s);
-        std::vector<bool> is_date(n);
-        for (int i = 0; i < n; ++i) {
-            result.columns.emplace_back(sqlite3_column_name(s, i));
-            const char* declared = sqlite3_column_decltype(s, i);
-            is_date[i] = declared && strcasecmp(declared, "DATE") == 0;
-        }
+        const std::vector<bool> is_date = date_columns(s);
+        for (std::size_t i = 0; i < is_date.size(); ++i)
+            result.columns.emplace_back(sqlite3_column_name(s, static_cast<int>(i)));
         while (step(s)) {
-            std::vector<Value> row;
-            row.reserve(n);
-            for (int i = 0; i < n; ++i) row.push_back(read(s, i, is_date[i]));
+            std::vector<Value> row(is_date.size());
+            read_row(s, is_date, row);
             result.rows.push_back(std::move(row));
         }
         return result;
+    }
+
+    std::size_t query_each(const std::string& sql, const Params& params, const RowReader& read) override {
+        sqlite3_stmt* s = bind(sql, params);
+        // A reader that throws leaves the statement mid-way, which would hold its read open.
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> reset_after(s, sqlite3_reset);
+        const std::vector<bool> is_date = date_columns(s);
+        std::vector<Value> row(is_date.size());
+        std::size_t count = 0;
+        while (step(s)) {
+            read_row(s, is_date, row);
+            read(row);
+            ++count;
+        }
+        return count;
     }
 
     long long execute(const std::string& sql, const Params& params) override {
@@ -191,17 +205,35 @@ private:
         throw error;
     }
 
-    static Value read(sqlite3_stmt* s, int i, bool is_date) {
+    // Which columns come straight from a column declared DATE.
+    static std::vector<bool> date_columns(sqlite3_stmt* s) {
+        std::vector<bool> is_date(static_cast<std::size_t>(sqlite3_column_count(s)));
+        for (std::size_t i = 0; i < is_date.size(); ++i) {
+            const char* declared = sqlite3_column_decltype(s, static_cast<int>(i));
+            is_date[i] = declared && strcasecmp(declared, "DATE") == 0;
+        }
+        return is_date;
+    }
+
+    // The current row into `row`, reusing the room its texts already have.
+    static void read_row(sqlite3_stmt* s, const std::vector<bool>& is_date, std::vector<Value>& row) {
+        for (std::size_t i = 0; i < row.size(); ++i) read(s, static_cast<int>(i), is_date[i], row[i]);
+    }
+
+    static void read(sqlite3_stmt* s, int i, bool is_date, Value& cell) {
         switch (sqlite3_column_type(s, i)) {
-        case SQLITE_NULL: return std::monostate{};
-        case SQLITE_INTEGER: return static_cast<double>(sqlite3_column_int64(s, i));
-        case SQLITE_FLOAT: return sqlite3_column_double(s, i);
+        case SQLITE_NULL: cell = std::monostate{}; return;
+        case SQLITE_INTEGER: cell = static_cast<double>(sqlite3_column_int64(s, i)); return;
+        case SQLITE_FLOAT: cell = sqlite3_column_double(s, i); return;
         default: {
             const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-            std::string text(data ? data : "", static_cast<std::size_t>(sqlite3_column_bytes(s, i)));
+            const std::string_view text(data ? data : "", static_cast<std::size_t>(sqlite3_column_bytes(s, i)));
             if (is_date)
-                if (auto date = wire::parse_iso_date(text)) return *date;
-            return text;
+                if (auto date = wire::parse_iso_date(text)) {
+                    cell = *date;
+                    return;
+                }
+            assign_text(cell, text);
         }
         }
     }

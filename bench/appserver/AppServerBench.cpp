@@ -9,8 +9,9 @@
 // the latency figures run with this process and the servers it starts on one CPU (a ping-pong
 // pair that drifts across CPUs pays a wake-up per message), and the measured ways alternate in
 // rounds whose median ratio is reported.
-//   bench_appserver [calls] [cpu] [reads|writes]  PostgreSQL figures need FLX_TEST_PG_URL
-//   (scripts/pg-temp); without the third argument every figure is taken.
+//   bench_appserver [calls] [cpu] [reads|writes|month]  PostgreSQL figures need FLX_TEST_PG_URL
+//   (scripts/pg-temp); without the third argument every figure is taken; month takes the month
+//   load alone.
 #include <httplib.h>
 #include <algorithm>
 #include <atomic>
@@ -338,7 +339,8 @@ void seed_month(db::Connection& conn, int clients) {
 }
 
 // GetClienteCliente of a month with `clients` clients, through the server into a table, next
-// to the same query run raw; returns the call's time.
+// to the same query run raw on a connection of the same settings (db::connect's, as the server's);
+// returns the call's time.
 double month_load(const std::string& label, int clients) {
     flx_test::TestDb database(label == "PostgreSQL" ? db::Backend::PostgreSQL : db::Backend::SQLite);
     db::add_operator(database.conn(), "bench", "Medida", services::Session().OperatorPassword);
@@ -352,13 +354,16 @@ double month_load(const std::string& label, int clients) {
                                    {"ULTIMO", db::Date{2026, 6, 30}}};
     vcl::ClientDataSet table("cdsClienteCliente");
     const int calls = std::max(3, 200000 / clients);
+    // The best raw query reads each row and keeps none, as the server does; the same query with
+    // every row kept is measured beside it.
     const Interleaved m = interleave(calls, {
         [&] { table.LoadFromPacket(services::CheckPacketServ(net.AppServerText("GetClienteCliente", args))); },
+        [&] { conn->query_each(month_clients_sql, raw_params, [](const std::vector<db::Value>&) {}); },
         [&] { conn->query(month_clients_sql, raw_params); },
-    });
-    std::printf("  %-10s %7d clients: call %9.2f ms, raw query %9.2f ms, ratio %.2f (%.2f us per client)\n",
-                label.c_str(), clients, m.ways[0].median_us / 1000, m.ways[1].median_us / 1000, m.median_ratio,
-                m.ways[0].median_us / clients);
+    }, 1);
+    std::printf("  %-10s %7d clients: call %9.2f ms, raw query %9.2f ms (%.2f ms with the rows kept), ratio %.2f "
+                "(%.2f us per client)\n", label.c_str(), clients, m.ways[0].median_us / 1000,
+                m.ways[1].median_us / 1000, m.ways[2].median_us / 1000, m.median_ratio, m.ways[0].median_us / clients);
     return m.ways[0].median_us;
 }
 
@@ -606,7 +611,7 @@ int main(int argc, char** argv) {
     const int calls = argc > 1 ? std::atoi(argv[1]) : 2000;
     const int cpu = argc > 2 ? std::atoi(argv[2]) : 2;
     const std::string part = argc > 3 ? argv[3] : "";
-    const bool reads = part != "writes", writes = part != "reads";
+    const bool month = part != "writes", reads = month && part != "month", writes = part.empty() || part == "writes";
     const std::string password = random_password();
     services::Session().OperatorCode = "bench";
     services::Session().OperatorPassword = password;
@@ -619,10 +624,12 @@ int main(int argc, char** argv) {
         const std::string label = flx_test::backend_name(backend);
         flx_test::TestDb database(backend);
         seed(database.conn(), password);
-        if (reads) {
+        if (month) {
             pin_to(cpu);
-            latency_figures(label, database, calls);
-            tls_cost(label, database, calls);
+            if (reads) {
+                latency_figures(label, database, calls);
+                tls_cost(label, database, calls);
+            }
             std::printf("GetClienteCliente, the month's clients into a table, on %s\n", label.c_str());
             const double small = month_load(label, 1000);
             month_load(label, 10000);

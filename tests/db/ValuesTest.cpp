@@ -82,6 +82,32 @@ TEST_P(Values, FixedWidthCodesReadBackWithoutPadding) {
     EXPECT_EQ(r.rows.at(0).at(0), db::Value(std::string("7")));
 }
 
+// The row handed over one at a time is read again into the same cells: a cell whose kind changes
+// from one row to the next (text, null, a longer or shorter text, a date) reads as query() gives it.
+TEST_P(Values, RowsReadOneAtATimeAreTheRowsOfTheQuery) {
+    conn().execute("INSERT INTO CLIENTE VALUES ('C2', '1', 'Um nome bem mais longo que o primeiro', 'F', 'J')");
+    conn().execute("INSERT INTO CLIENTE VALUES ('C3', '2', 'C', 'F', 'J')");
+    insert_entry(db::Date{2024, 5, 2}, 10.0);
+    const std::string sql =
+        "SELECT C.CDCLIENTE, C.NMRAZSOCCLIE, P.DTPREVENTR, P.VRPREVENTR FROM CLIENTE C "
+        "LEFT JOIN PREVENTRADA P ON P.CDCLIENTE = C.CDCLIENTE ORDER BY C.CDCLIENTE DESC";
+    std::vector<std::vector<db::Value>> each;
+    const std::size_t n = conn().query_each(sql, {}, [&](const std::vector<db::Value>& row) { each.push_back(row); });
+    EXPECT_EQ(n, 3u);
+    EXPECT_EQ(each, conn().query(sql).rows);
+    EXPECT_EQ(each.at(2).at(2), db::Value(db::Date{2024, 5, 2}));
+}
+
+// A reader that gives up half-way leaves no statement running: the table can be dropped at once.
+TEST_P(Values, AReaderThatThrowsLeavesNothingOpen) {
+    conn().execute("CREATE TABLE T_LIDAS (N INTEGER)");
+    conn().execute("INSERT INTO T_LIDAS VALUES (1), (2), (3)");
+    EXPECT_THROW(conn().query_each("SELECT N FROM T_LIDAS", {},
+                                   [](const std::vector<db::Value>&) { throw std::runtime_error("enough"); }),
+                 std::runtime_error);
+    EXPECT_NO_THROW(conn().execute("DROP TABLE T_LIDAS"));
+}
+
 FLX_INSTANTIATE_BACKENDS(Values);
 
 }  // namespace

@@ -48,7 +48,7 @@ CheckedPacket::CheckedPacket(DataPacket packet) : packet_(std::move(packet)) { C
 
 void PacketBuilder::fields(const wire::Fields& fields) { checked_.packet_.fields = fields; }
 
-void PacketBuilder::text(std::string_view value) { row_.emplace_back(std::string(value)); }
+void PacketBuilder::text(std::string_view value) { row_.emplace_back(std::in_place_type<std::string>, value); }
 
 void PacketBuilder::number(double value) { row_.emplace_back(value); }
 
