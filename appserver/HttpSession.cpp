@@ -164,6 +164,11 @@ void HttpSession::read_head() {
     parser_->body_limit(max_body_bytes);
     deadline_.expires_after(ctx_.options.request);
     request_limit_ = deadline_.limit();
+    // The whole head nearly always came with the bytes read already: read from them here, it
+    // needs no further turn of the loop. A head not all there is read on by the loop.
+    beast::error_code ec;
+    buffer_.consume(parser_->put(buffer_.data(), ec));
+    if (ec != http::error::need_more) return on_head(ec);
     http::async_read_header(stream_, buffer_, *parser_,
                             [self = shared_from_this()](beast::error_code ec, std::size_t) {
                                 self->on_head(ec);
