@@ -65,6 +65,8 @@ protected:
     // the observers Change::Destroying and forgets them. An override lets go of what the
     // component holds elsewhere and then calls the base.
     virtual void Destroying();
+    // From the first step of freeing on.
+    bool IsDestroying() const { return destroying_; }
 
 private:
     // The last change, told once to every observer, which is then forgotten.

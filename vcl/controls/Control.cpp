@@ -231,7 +231,9 @@ void WinControl::SetFocus() {
 Rect WinControl::ClientRect() const { return {0, 0, Width(), Height()}; }
 
 void WinControl::Realign() {
-    if (aligning_) return;
+    // A control being freed lays nothing out: its children leave one by one as they are freed,
+    // and a layout then would reach those already gone.
+    if (aligning_ || IsDestroying()) return;
     aligning_ = true;
     struct Done {
         bool& flag;
