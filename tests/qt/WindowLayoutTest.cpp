@@ -151,6 +151,25 @@ TEST_F(WindowLayout, AMaximizedOverviewGrowsItsChartAndGridsAndKeepsItsCommandsA
     EXPECT_EQ(restored.grids, normal.grids);
 }
 
+// Beside a maximized screen the area opens the next one maximized too: that screen is laid out
+// for the whole area, and counts as maximized, as if the user had maximized it.
+TEST_F(WindowLayout, AScreenOpenedBesideAMaximizedOneFillsTheAreaToo) {
+    Suite().Window()->resize(1180, 860);
+    QMdiSubWindow* forecast = OpenForecast();
+    ASSERT_NE(forecast, nullptr);
+    PressKey(Qt::Key_F10, Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([forecast] { return forecast->isMaximized(); }));
+
+    QMdiSubWindow* overview = OpenOverview();
+    ASSERT_NE(overview, nullptr);
+    ASSERT_TRUE(WaitFor([overview] { return overview->isMaximized(); }));
+    QWidget* client = overview->widget();
+    ASSERT_TRUE(WaitFor([client] { return Find("chtDias")->width() == client->width(); }))
+        << "chart " << Find("chtDias")->width() << " in a client " << client->width() << " wide";
+    EXPECT_EQ(vcl::Application().ActiveForm()->WindowState(), vcl::wsMaximized);
+    EXPECT_GT(client->width(), 1000);
+}
+
 // The model follows a move of the window as a user action; a later change of the form's size
 // keeps the window where the user put it.
 TEST_F(WindowLayout, AMovedWindowStaysWhereTheUserPutIt) {

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "vcl/Application.h"
@@ -27,6 +28,10 @@ private:
     bool& flag_;
     bool old_;
 };
+
+vcl::WindowState StateOf(Qt::WindowStates states) {
+    return (states & Qt::WindowMinimized) ? vcl::wsMinimized : (states & Qt::WindowMaximized) ? vcl::wsMaximized : vcl::wsNormal;
+}
 
 }  // namespace
 
@@ -113,9 +118,7 @@ MdiFormPeer::MdiFormPeer(vcl::Form& form, QMdiArea& area) : FormPeer(form, new F
                      [this](Qt::WindowStates, Qt::WindowStates now) {
                          vcl::Form* f = Form();
                          if (applying_ || !f) return;
-                         const vcl::WindowState state = (now & Qt::WindowMinimized)   ? wsMinimized
-                                                        : (now & Qt::WindowMaximized) ? wsMaximized
-                                                                                      : wsNormal;
+                         const vcl::WindowState state = StateOf(now);
                          if (state != f->WindowState()) UserAction([f, state] { f->SetWindowState(state); });
                      });
 }
@@ -124,6 +127,21 @@ void MdiFormPeer::PlaceFrame() {
     if (!sub_) return;
     sub_->adjustSize();
     MoveFrameToForm(*sub_);
+}
+
+void MdiFormPeer::ApplyVisible() {
+    FormPeer::ApplyVisible();
+    // What the window did while it was shown counted as the model's own change and went unheard;
+    // once the model is done, the form catches up with the maximized state the area chose.
+    if (sub_ && sub_->isVisible() && sub_->isMaximized())
+        QTimer::singleShot(0, this, [this] { TakeFrameState(); });
+}
+
+void MdiFormPeer::TakeFrameState() {
+    vcl::Form* form = Form();
+    if (!form || !sub_ || !sub_->isVisible() || !sub_->isMaximized()) return;
+    if (form->WindowState() != wsMaximized) UserAction([form] { form->SetWindowState(wsMaximized); });
+    ClientResized(View()->size());
 }
 
 bool MdiFormPeer::FrameSizedByArea() const { return sub_ && (sub_->isMaximized() || sub_->isMinimized()); }

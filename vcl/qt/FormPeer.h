@@ -78,12 +78,17 @@ public:
 
 protected:
     void ApplyState() override;
+    void ApplyVisible() override;
     void PlaceFrame() override;
     bool FrameSizedByArea() const override;
     void Dispose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The form takes the window's maximized state and size, as from the user: the area shows a
+    // new window maximized beside a maximized one, while the model is still showing it.
+    void TakeFrameState();
+
     QPointer<QMdiSubWindow> sub_;
 };
 
