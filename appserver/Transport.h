@@ -46,13 +46,19 @@ public:
                                                std::forward<Handler>(handler));
     }
 
+    // A plain connection reads and writes its socket straight: Beast's stream around it would only
+    // add a turn of the event loop to each completion, for time limits this server keeps itself.
     template <class Buffers, class Handler>
     void async_read_some(const Buffers& buffers, Handler&& handler) {
-        std::visit([&](auto& s) { s.async_read_some(buffers, std::forward<Handler>(handler)); }, stream_);
+        if (auto* plain = std::get_if<boost::beast::tcp_stream>(&stream_))
+            return plain->socket().async_read_some(buffers, std::forward<Handler>(handler));
+        std::get<Tls>(stream_).async_read_some(buffers, std::forward<Handler>(handler));
     }
     template <class Buffers, class Handler>
     void async_write_some(const Buffers& buffers, Handler&& handler) {
-        std::visit([&](auto& s) { s.async_write_some(buffers, std::forward<Handler>(handler)); }, stream_);
+        if (auto* plain = std::get_if<boost::beast::tcp_stream>(&stream_))
+            return plain->socket().async_write_some(buffers, std::forward<Handler>(handler));
+        std::get<Tls>(stream_).async_write_some(buffers, std::forward<Handler>(handler));
     }
 
 private:
