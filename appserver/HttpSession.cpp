@@ -388,6 +388,12 @@ void HttpSession::read_body() {
                      });
 }
 
+// The reply a call comes to, or the remembered credential it found stale.
+struct CallOutcome {
+    ReplyText reply;
+    std::optional<StaleCredential> stale;
+};
+
 namespace {
 
 // A body up to this size may be read on the event loop, where its method decides where it
@@ -400,16 +406,6 @@ struct CallInputs {
     std::string change_key;
     std::optional<RememberedCredential> remembered;
 };
-
-}  // namespace
-
-// The reply a call comes to, or the remembered credential it found stale.
-struct CallOutcome {
-    ReplyText reply;
-    std::optional<StaleCredential> stale;
-};
-
-namespace {
 
 CallOutcome serve(const ReadRequest& request, const CallInputs& in,
                   const std::function<db::Pool::Lease()>& take_connection) {
