@@ -164,10 +164,16 @@ void HttpSession::read_head() {
     parser_->body_limit(max_body_bytes);
     deadline_.expires_after(ctx_.options.request);
     request_limit_ = deadline_.limit();
-    // The whole head nearly always came with the bytes read already: read from them here, it
-    // needs no further turn of the loop. A head not all there is read on by the loop.
+    // The whole head, and a small body with it, nearly always came with the bytes read already:
+    // read from them here, it needs no further turn of the loop (Beast's read of a body already
+    // buffered hands its completion to the loop twice). What is not all there is read on by the
+    // loop.
     beast::error_code ec;
     buffer_.consume(parser_->put(buffer_.data(), ec));
+    if (!ec && !parser_->is_done() && buffer_.size() > 0) {
+        buffer_.consume(parser_->put(buffer_.data(), ec));
+        if (ec == http::error::need_more) ec = {};  // the rest of the body: read on once authorized
+    }
     if (ec != http::error::need_more) return on_head(ec);
     http::async_read_header(stream_, buffer_, *parser_,
                             [self = shared_from_this()](beast::error_code ec, std::size_t) {
@@ -441,7 +447,7 @@ void HttpSession::run_call() {
     std::shared_ptr<const ReadRequest> read;
     if (body.size() <= max_body_read_on_loop && ctx_.alone_in_call()) {
         ReadRequest request = read_request(body);
-        if (!request.refusal && is_short_read(request.method()))
+        if (!request.refusal && is_short_read(request.method))
             if (auto lease = ctx_.pool.try_acquire_idle())
                 return reply_with(serve(request, in, [&] { return std::move(*lease); }));
         read = std::make_shared<const ReadRequest>(std::move(request));

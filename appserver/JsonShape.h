@@ -3,6 +3,7 @@
 // (which would let the last "method" win over the one a reader of the body sees first).
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <nlohmann/json.hpp>
 
@@ -16,5 +17,15 @@ enum class JsonShape { ok, not_json, too_deep, duplicate_key };
 // The body's tree in `tree` when the shape is ok; otherwise what was wrong (`tree` then holds
 // what was read up to there).
 JsonShape read_json(const std::string& text, nlohmann::json& tree);
+
+// The members a JSON-RPC request may have, each as sent when it was there.
+struct RequestMembers {
+    std::optional<nlohmann::json> jsonrpc, id, method, params;
+};
+
+// A usual request read the fast way, with no tree built around its members: an object with no
+// other members than those, each once, and with nothing read_json would refuse. Anything else
+// gives nothing, and is then to be read whole with read_json, which tells what is wrong.
+std::optional<RequestMembers> read_usual_request(const std::string& text);
 
 }  // namespace appserver

@@ -14,14 +14,14 @@ using nlohmann::json;
 
 bool valid_id(const json& id) { return id.is_string() || id.is_number() || id.is_null(); }
 
-ReplyText run(const json& request, const CallContext& ctx) {
-    const json& id = request["id"];
-    const auto& name = request["method"].get_ref<const std::string&>();
+ReplyText run(const ReadRequest& request, const CallContext& ctx) {
+    const json& id = request.id;
+    const std::string& name = request.method;
     if (!confirms_credential_itself(name)) ctx.confirm_operator();
     const Method* method = find_method(name);
     if (!method) return error_reply_text(id, code::method_not_found, "Método desconhecido.");
     const json no_params = json::array();
-    const json& params = request.contains("params") ? request["params"] : no_params;
+    const json& params = request.params ? *request.params : no_params;
     if (!params.is_array())
         return error_reply_text(id, code::invalid_params, "Os parâmetros devem ser uma lista.");
     try {
@@ -63,39 +63,53 @@ ReplyText error_reply_text(const json& id, int code, const std::string& message)
 
 namespace {
 
-ReadRequest refused(ReplyText reply) { return {nlohmann::json(), std::move(reply)}; }
+ReadRequest refused(ReplyText reply) { return {json(), std::string(), std::nullopt, std::move(reply)}; }
+
+// The members of a body read whole, taken out of its tree.
+RequestMembers members_of(json& request) {
+    RequestMembers members;
+    const auto take = [&](const char* name, std::optional<json>& member) {
+        if (const auto it = request.find(name); it != request.end()) member = std::move(*it);
+    };
+    take("jsonrpc", members.jsonrpc);
+    take("id", members.id);
+    take("method", members.method);
+    take("params", members.params);
+    return members;
+}
 
 }  // namespace
 
-const std::string& ReadRequest::method() const {
-    static const std::string none;
-    return refusal ? none : request["method"].get_ref<const std::string&>();
-}
-
 ReadRequest read_request(const std::string& body) {
-    json request;
-    switch (read_json(body, request)) {
-        case JsonShape::ok: break;
-        case JsonShape::not_json:
-            return refused(error_reply_text(nullptr, code::parse_error, "Requisição ilegível: não é um JSON válido."));
-        case JsonShape::too_deep:
-            return refused(error_reply_text(nullptr, code::invalid_request,
-                                            "Requisição inválida: listas e objetos aninhados em excesso."));
-        case JsonShape::duplicate_key:
-            return refused(error_reply_text(nullptr, code::invalid_request,
-                                            "Requisição inválida: um nome aparece duas vezes no mesmo objeto."));
+    auto usual = read_usual_request(body);
+    if (!usual) {
+        json request;
+        switch (read_json(body, request)) {
+            case JsonShape::ok: break;
+            case JsonShape::not_json:
+                return refused(error_reply_text(nullptr, code::parse_error, "Requisição ilegível: não é um JSON válido."));
+            case JsonShape::too_deep:
+                return refused(error_reply_text(nullptr, code::invalid_request,
+                                                "Requisição inválida: listas e objetos aninhados em excesso."));
+            case JsonShape::duplicate_key:
+                return refused(error_reply_text(nullptr, code::invalid_request,
+                                                "Requisição inválida: um nome aparece duas vezes no mesmo objeto."));
+        }
+        if (!request.is_object()) return refused(error_reply_text(nullptr, code::invalid_request, "Requisição inválida."));
+        usual = members_of(request);
     }
-    if (!request.is_object()) return refused(error_reply_text(nullptr, code::invalid_request, "Requisição inválida."));
-    const json id = request.value("id", json());
+    RequestMembers& members = *usual;
+    const json id = members.id.value_or(json());
     // Without an id the call would be a notification, which gets no reply: refused instead.
-    if (request.value("jsonrpc", json()) != "2.0" || !request.contains("method") ||
-        !request["method"].is_string() || !request.contains("id") || !valid_id(id))
+    if (members.jsonrpc.value_or(json()) != "2.0" || !members.method || !members.method->is_string() ||
+        !members.id || !valid_id(id))
         return refused(error_reply_text(valid_id(id) ? id : json(), code::invalid_request, "Requisição inválida."));
-    return {std::move(request), std::nullopt};
+    return {std::move(*members.id), std::move(members.method->get_ref<std::string&>()), std::move(members.params),
+            std::nullopt};
 }
 
 ReplyText answer(const ReadRequest& read, const CallContext& ctx) {
-    ReplyText reply = read.refusal ? *read.refusal : run(read.request, ctx);
+    ReplyText reply = read.refusal ? *read.refusal : run(read, ctx);
     // A refusal, too, is given only to a credential that still holds.
     if (reply.error_code != 0) try {
         ctx.confirm_operator();

@@ -27,12 +27,13 @@ struct ReplyText {
 
 ReplyText error_reply_text(const nlohmann::json& id, int code, const std::string& message);
 
-// A request body read as JSON-RPC: the request, or the reply that refuses it as malformed.
+// A request body read as JSON-RPC: the request's members, or the reply that refuses it as
+// malformed.
 struct ReadRequest {
-    nlohmann::json request;
+    nlohmann::json id;
+    std::string method;  // empty when refused
+    std::optional<nlohmann::json> params;  // as sent, when sent
     std::optional<ReplyText> refusal;
-    // The method asked for; empty when refused.
-    const std::string& method() const;
 };
 
 ReadRequest read_request(const std::string& body);

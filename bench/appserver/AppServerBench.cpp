@@ -9,9 +9,9 @@
 // the latency figures run with this process and the servers it starts on one CPU (a ping-pong
 // pair that drifts across CPUs pays a wake-up per message), and the measured ways alternate in
 // rounds whose median ratio is reported.
-//   bench_appserver [calls] [cpu] [reads|writes|month]  PostgreSQL figures need FLX_TEST_PG_URL
-//   (scripts/pg-temp); without the third argument every figure is taken; month takes the month
-//   load alone.
+//   bench_appserver [calls] [cpu] [reads|small|month|writes]  PostgreSQL figures need
+//   FLX_TEST_PG_URL (scripts/pg-temp); without the third argument every figure is taken; small
+//   takes the small call alone (plain and TLS), month the month load alone, reads both.
 #include <httplib.h>
 #include <algorithm>
 #include <atomic>
@@ -191,10 +191,11 @@ struct BareServer {
     }
 };
 
-// The server's own HTTP library, Boost.Beast, answering each call with its body: the floor.
-void serve_beast_echo(const std::function<void(int)>& bound) {
+// The server's own HTTP library, Boost.Beast, answering each call with its body: the floor;
+// given work, it does that work for each call before it answers.
+void serve_beast_echo(const std::function<void(int)>& bound, std::function<void()> each_request = {}) {
     boost::asio::io_context io{1};
-    bench::BeastEcho echo(io);
+    bench::BeastEcho echo(io, std::move(each_request));
     bound(echo.port());
     io.run();
 }
@@ -260,18 +261,27 @@ void latency_figures(const std::string& label, flx_test::TestDb& database, int c
     const std::vector<services::TNetArg> args = {std::string("01"), std::string("B007"), jun30, jun01};
     const auto rows = services::CheckPacketServ(net.AppServerText("GetClienteData", args)).Packet().rows.size();
 
-    const BareServer beast(serve_beast_echo), threaded(serve_httplib);
-    httplib::Client beast_client = bare_client(beast), threaded_client = bare_client(threaded);
-    const std::string bare_body = json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "GetClienteData"},
-                                       {"params", {"01", "B007", jun30, jun01}}}.dump();
-
-    auto conn = database.connect();
     const char* const raw_sql =
         "SELECT CDEMPRESA, CDCLIENTE, DTPREVENTR, VRPREVENTR FROM PREVENTRADA "
         "WHERE CDEMPRESA = :EMPRESA AND CDCLIENTE = :CLIENTE "
         "AND DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO ORDER BY DTPREVENTR";
     const db::Params raw_params = {{"EMPRESA", std::string("01")}, {"CLIENTE", std::string("B007")},
                                    {"PRIMEIRO", db::Date{2026, 6, 1}}, {"ULTIMO", db::Date{2026, 6, 30}}};
+
+    const BareServer beast([](const std::function<void(int)>& bound) { serve_beast_echo(bound); }), threaded(serve_httplib);
+    // The floor as the server meets it: the raw query run in the bare server's process for each
+    // call, between the client's turns on the same CPU, where a query run many times in a row
+    // here finds everything it touches still in the caches.
+    const BareServer beast_querying([&](const std::function<void(int)>& bound) {
+        auto own_conn = database.connect();
+        serve_beast_echo(bound, [&] { own_conn->query(raw_sql, raw_params); });
+    });
+    httplib::Client beast_client = bare_client(beast), threaded_client = bare_client(threaded),
+                    querying_client = bare_client(beast_querying);
+    const std::string bare_body = json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "GetClienteData"},
+                                       {"params", {"01", "B007", jun30, jun01}}}.dump();
+
+    auto conn = database.connect();
 
     // What the server does inside the call, without the transport: the same request body handled
     // in this process on a connection of its own, the credential remembered as the server has it.
@@ -302,18 +312,21 @@ void latency_figures(const std::string& label, flx_test::TestDb& database, int c
         inside,
         workstation,
         [&] { threaded_client.Post("/echo", bare_body, "application/json"); },
+        [&] { querying_client.Post("/echo", bare_body, "application/json"); },
     }, 2);
     std::printf("GetClienteData on %s (%zu rows, %d calls in %d rounds)\n", label.c_str(), rows, calls, rounds);
     std::printf("  %-34s median %8.1f us\n", "call through flx-appserver", m.ways[0].median_us);
     std::printf("  %-34s median %8.1f us\n", "bare HTTP round trip (baseline)", m.ways[1].median_us);
     std::printf("  %-34s median %8.1f us\n", "  the same on cpp-httplib's server", m.ways[5].median_us);
     std::printf("  %-34s median %8.1f us\n", "raw query (baseline)", m.ways[2].median_us);
+    std::printf("  %-34s median %8.1f us\n", "bare round trip running the query", m.ways[6].median_us);
     std::printf("  %-34s median %8.1f us\n", "of the call: inside the server", m.ways[3].median_us);
     std::printf("  %-34s median %8.1f us\n", "of the call: the workstation's part", m.ways[4].median_us);
     std::printf("  %-34s median %8.1f us\n", "of the call: the rest (transport)",
                 m.ways[0].median_us - m.ways[1].median_us - m.ways[3].median_us - m.ways[4].median_us);
     std::printf("  ratio call / (HTTP + query), median of rounds: %.2f\n", m.median_ratio);
-    std::printf("  the same with cpp-httplib's round trip:        %.2f\n\n", m.ratio(0, {5, 2}));
+    std::printf("  the same with cpp-httplib's round trip:        %.2f\n", m.ratio(0, {5, 2}));
+    std::printf("  call / bare round trip running the query:      %.2f\n\n", m.ratio(0, {6}));
 }
 
 // A company of its own, "03", with `clients` clients that each have one entry in June 2026.
@@ -611,7 +624,8 @@ int main(int argc, char** argv) {
     const int calls = argc > 1 ? std::atoi(argv[1]) : 2000;
     const int cpu = argc > 2 ? std::atoi(argv[2]) : 2;
     const std::string part = argc > 3 ? argv[3] : "";
-    const bool month = part != "writes", reads = month && part != "month", writes = part.empty() || part == "writes";
+    const bool all = part.empty(), reads = all || part == "reads";
+    const bool small_call = reads || part == "small", month = reads || part == "month", writes = all || part == "writes";
     const std::string password = random_password();
     services::Session().OperatorCode = "bench";
     services::Session().OperatorPassword = password;
@@ -624,19 +638,19 @@ int main(int argc, char** argv) {
         const std::string label = flx_test::backend_name(backend);
         flx_test::TestDb database(backend);
         seed(database.conn(), password);
+        pin_to(cpu);
+        if (small_call) {
+            latency_figures(label, database, calls);
+            tls_cost(label, database, calls);
+        }
         if (month) {
-            pin_to(cpu);
-            if (reads) {
-                latency_figures(label, database, calls);
-                tls_cost(label, database, calls);
-            }
             std::printf("GetClienteCliente, the month's clients into a table, on %s\n", label.c_str());
             const double small = month_load(label, 1000);
             month_load(label, 10000);
             const double large = month_load(label, 100000);
             std::printf("  100 times the clients in %.0f times the time\n\n", large / small);
-            pin_to(-1);
         }
+        pin_to(-1);
         if (writes && backend == db::Backend::PostgreSQL) write_figures(database);
     }
     return 0;
