@@ -298,10 +298,8 @@ void latency_figures(const std::string& label, flx_test::TestDb& database, int c
     // connection does, and the reply that came read into a packet.
     const std::string reply = net.AppServerText("GetClienteData", args);
     const auto workstation = [&] {
-        json params = json::array();
-        for (const auto& arg : args) std::visit([&](const auto& v) { params.push_back(v); }, arg);
-        const std::string request =
-            json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "GetClienteData"}, {"params", params}}.dump();
+        const std::string request = "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"GetClienteData\",\"params\":" +
+                                    services::TNetConnection::ParamsText(args) + "}";
         services::CheckPacketServ(reply);
     };
 

@@ -9,6 +9,7 @@
 #include <thread>
 #include "services/Session.h"
 #include "services/net/CallWaiter.h"
+#include "wire/Packet.h"
 #include "wire/RefusedCredentials.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Exceptions.h"
@@ -162,14 +163,39 @@ nlohmann::json TNetConnection::Params(const std::vector<TNetArg>& args) {
     return params;
 }
 
+std::string TNetConnection::ParamsText(const std::vector<TNetArg>& args) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i > 0) text += ',';
+        if (const auto* s = std::get_if<std::string>(&args[i]))
+            wire::append_json_string(text, *s);
+        else if (const auto* number = std::get_if<double>(&args[i]))
+            wire::append_json_number(text, *number);
+        else
+            text += std::get<nlohmann::json>(args[i]).dump();
+    }
+    text += ']';
+    return text;
+}
+
+void TNetConnection::EnsureOpen() {
+    if (connected_) return;
+    Open();
+    if (!connected_) vcl::Abort();
+}
+
 nlohmann::json TNetConnection::AppServer(const std::string& method,
                                          const std::vector<TNetArg>& args) {
     return Call(method, Params(args));
 }
 
+// The arguments go out as text written straight from them: a tree made only to be written out
+// cost a small call more than the rest of the workstation's part.
 std::string TNetConnection::AppServerText(const std::string& method,
                                           const std::vector<TNetArg>& args) {
-    return CallText(method, Params(args));
+    EnsureOpen();
+    if (const auto& observer = call_observer()) observer(method, Params(args));
+    return Exchange(method, ParamsText(args));
 }
 
 nlohmann::json TNetConnection::Call(const std::string& method, const nlohmann::json& params) {
@@ -179,18 +205,22 @@ nlohmann::json TNetConnection::Call(const std::string& method, const nlohmann::j
 }
 
 std::string TNetConnection::CallText(const std::string& method, const nlohmann::json& params) {
-    if (!connected_) {
-        Open();
-        if (!connected_) vcl::Abort();
-    }
-    const nlohmann::json id = next_id_++;
+    EnsureOpen();
     if (const auto& observer = call_observer()) observer(method, params);
+    return Exchange(method, params.dump());
+}
+
+std::string TNetConnection::Exchange(const std::string& method, const std::string& params_text) {
+    const long long id = next_id_++;
     const bool read = method.rfind("Get", 0) == 0;
     httplib::Headers headers;
     if (!read) headers.emplace("Idempotency-Key", new_change_key());
     // Written out straight, without a tree holding a copy of the parameters.
-    const std::string body_text = "{\"jsonrpc\":\"2.0\",\"id\":" + id.dump() + ",\"method\":" +
-                                  nlohmann::json(method).dump() + ",\"params\":" + params.dump() + "}";
+    std::string body_text = "{\"jsonrpc\":\"2.0\",\"id\":" + std::to_string(id) + ",\"method\":";
+    wire::append_json_string(body_text, method);
+    body_text += ",\"params\":";
+    body_text += params_text;
+    body_text += '}';
     const auto send = [&](std::chrono::milliseconds pause = {}) {
         put_credentials(*client_);
         return WaitForResult([&] {

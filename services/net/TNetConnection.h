@@ -67,6 +67,9 @@ public:
     using CallObserver = std::function<void(const std::string& method, const nlohmann::json& params)>;
     static void SetCallObserver(CallObserver observer);
 
+    // The arguments as JSON text, as a call writes them.
+    static std::string ParamsText(const std::vector<TNetArg>& args);
+
     // How many calls of this connection were sent a second time.
     int ResentCalls() const { return resent_calls_; }
 
@@ -86,6 +89,10 @@ public:
 private:
     std::string Path() const { return "/rpc/" + ServerName; }
     static nlohmann::json Params(const std::vector<TNetArg>& args);
+    // Connects when disconnected; a connect that failed without raising ends the call silently.
+    void EnsureOpen();
+    // Sends the call, with the resends and the renewed login the call's description above tells.
+    std::string Exchange(const std::string& method, const std::string& params_text);
     std::string Where() const { return Host + ":" + std::to_string(Port); }
     void Fail(const std::string& message);
     std::unique_ptr<httplib::ClientImpl> MakeClient() const;

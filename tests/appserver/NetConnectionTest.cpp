@@ -14,6 +14,21 @@ using services::CheckResultServ;
 using services::Session;
 using services::TNetConnection;
 
+// The arguments a call writes as text read back as the same values, whatever they hold.
+TEST(CallArguments, WrittenAsTextReadBackTheSame) {
+    const std::vector<services::TNetArg> args = {
+        std::string("01"), std::string("aspas \" barra \\ nova\nlinha \x01 çãé 😀"), std::string(),
+        46203.0, 1234.56, -0.1, 1e300, 0.1 + 0.2, 3.5e19,
+        json{{"fields", json::array({json{{"name", "A"}}})}, {"changes", json::array()}}};
+    const json read = json::parse(TNetConnection::ParamsText(args));
+    ASSERT_EQ(read.size(), args.size());
+    const json expected = json::parse(json(json::array({"01", "aspas \" barra \\ nova\nlinha \x01 çãé 😀", "", 46203.0, 1234.56,
+                                                          -0.1, 1e300, 0.1 + 0.2, 3.5e19})).dump());
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) EXPECT_EQ(read[i], expected[i]) << i;
+    EXPECT_EQ(read.back(), std::get<json>(args.back()));
+    EXPECT_EQ(TNetConnection::ParamsText({}), "[]");
+}
+
 class NetConnection : public ::testing::Test {
 protected:
     void SetUp() override {
