@@ -83,10 +83,11 @@ bool CredentialMemory::knows(const Credentials& credentials, const StoredOperato
     return false;
 }
 
-std::optional<StoredOperator> CredentialMemory::recall(const Credentials& credentials) const {
-    const auto it = verified_.find(digest(credentials));
-    if (it == verified_.end() || std::chrono::steady_clock::now() >= it->second.until) return std::nullopt;
-    return it->second.stored;
+bool CredentialMemory::recall(const Digest& digest, StoredOperator& stored) const {
+    const auto it = verified_.find(digest);
+    if (it == verified_.end() || std::chrono::steady_clock::now() >= it->second.until) return false;
+    stored = it->second.stored;
+    return true;
 }
 
 void CredentialMemory::forget(const Credentials& credentials) { verified_.erase(digest(credentials)); }

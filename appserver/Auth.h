@@ -38,9 +38,9 @@ public:
     using Digest = std::array<unsigned char, 32>;
 
     bool knows(const Credentials& credentials, const StoredOperator& stored);
-    // The operator the credential was verified as lately, to be checked against the stored one
-    // by whoever uses it.
-    std::optional<StoredOperator> recall(const Credentials& credentials) const;
+    // The operator the credential of `digest` was verified as lately, into `stored` (whose room
+    // is reused), to be checked against the stored one by whoever uses it; false when none.
+    bool recall(const Digest& digest, StoredOperator& stored) const;
     void remember(const Credentials& credentials, const StoredOperator& stored);
     void forget(const Credentials& credentials);
     // The keyed digest that stands for the credential in memory.

@@ -197,16 +197,21 @@ void HttpSession::on_head(beast::error_code ec) {
     if (ctx_.stopping) return send_error(503, code::server_error, stopping_text);
     if (refuse_by_head()) return;
 
-    const auto credentials = parse_basic_auth(std::string(parser_->get()[http::field::authorization]));
-    if (!credentials) return refuse_credentials();
+    const auto header = parser_->get()[http::field::authorization];
+    if (!authorization_ || header != authorization_->header) {
+        auto credentials = parse_basic_auth(std::string(header));
+        if (!credentials) return refuse_credentials();
+        const auto digest = ctx_.credentials.digest(*credentials);  // its key never changes: no lock
+        authorization_ = KnownAuthorization{std::string(header), std::move(*credentials), digest};
+    }
+    const Credentials& credentials = authorization_->credentials;
     // Verified lately: one job both confirms the stored hash and runs the call.
-    if (const auto recalled = ctx_.recall(*credentials)) {
-        unconfirmed_ = *credentials;
-        recalled_ = *recalled;
-        return authorized(*recalled);
+    if (ctx_.recall(authorization_->digest, recalled_)) {
+        unconfirmed_ = credentials;
+        return authorized(recalled_);
     }
     unconfirmed_.reset();
-    find_operator_then_check(*credentials);
+    find_operator_then_check(credentials);
 }
 
 bool HttpSession::refuse_by_head() {
@@ -319,9 +324,9 @@ void HttpSession::check_password(Credentials credentials, std::optional<StoredOp
                             address = address_] { ctx.start_check(key, password, stored, address); });
 }
 
-std::optional<StoredOperator> ServingContext::recall(const Credentials& credentials) {
+bool ServingContext::recall(const CredentialMemory::Digest& digest, StoredOperator& stored) {
     std::lock_guard lock(mutex);
-    return this->credentials.recall(credentials);
+    return credentials.recall(digest, stored);
 }
 
 void ServingContext::start_check(const CredentialMemory::Digest& key, const std::string& password,
@@ -413,11 +418,13 @@ struct CallInputs {
     std::optional<RememberedCredential> remembered;
 };
 
-CallOutcome serve(const ReadRequest& request, const CallInputs& in,
+CallOutcome serve(const ReadRequest& request, CallInputs in,
                   const std::function<db::Pool::Lease()>& take_connection) {
     try {
         auto conn = take_connection();
-        return {answer(request, CallContext(*conn, in.operator_code, in.change_key, in.remembered)), std::nullopt};
+        return {answer(request, CallContext(*conn, std::move(in.operator_code), std::move(in.change_key),
+                                            std::move(in.remembered))),
+                std::nullopt};
     } catch (StaleCredential& stale) {
         return {{}, std::move(stale)};
     } catch (const db::Error& e) {
@@ -449,7 +456,7 @@ void HttpSession::run_call() {
         ReadRequest request = read_request(body);
         if (!request.refusal && is_short_read(request.method))
             if (auto lease = ctx_.pool.try_acquire_idle())
-                return reply_with(serve(request, in, [&] { return std::move(*lease); }));
+                return reply_with(serve(request, std::move(in), [&] { return std::move(*lease); }));
         read = std::make_shared<const ReadRequest>(std::move(request));
     }
     hung_up_ = std::make_shared<std::atomic<bool>>(false);
@@ -465,7 +472,7 @@ void HttpSession::run_call() {
         }
         std::optional<ReadRequest> read_here;
         const ReadRequest& request = read ? *read : read_here.emplace(read_request(body));
-        auto outcome = std::make_shared<CallOutcome>(serve(request, in, [&] { return self->ctx_.pool.acquire(); }));
+        auto outcome = std::make_shared<CallOutcome>(serve(request, std::move(in), [&] { return self->ctx_.pool.acquire(); }));
         asio::post(loop, [self = std::move(self), outcome] { self->reply_with(std::move(*outcome)); });
     });
     if (!taken) {

@@ -61,7 +61,7 @@ struct ServingContext {
 
     void call_started();
     void call_finished();
-    std::optional<StoredOperator> recall(const Credentials& credentials);
+    bool recall(const CredentialMemory::Digest& digest, StoredOperator& stored);
     // Whether the one call under way is the caller's.
     bool alone_in_call();
     // Has the password checked on a hash thread and answers the check's waiters; `turn_of`:
@@ -139,6 +139,14 @@ private:
     std::string wire_;  // the response as written
     Phase phase_ = Phase::idle;
     std::string operator_code_;
+    // The last Authorization header of the connection, read: a client sends the same one with
+    // every call, which is then neither decoded nor digested again.
+    struct KnownAuthorization {
+        std::string header;
+        Credentials credentials;
+        CredentialMemory::Digest digest;
+    };
+    std::optional<KnownAuthorization> authorization_;
     // A credential taken from the memory of verified ones: the call's own job checks, before it
     // runs, that the operator's stored hash is still the one it was verified against.
     std::optional<Credentials> unconfirmed_;

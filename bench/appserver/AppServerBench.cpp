@@ -271,10 +271,11 @@ void latency_figures(const std::string& label, flx_test::TestDb& database, int c
     const BareServer beast([](const std::function<void(int)>& bound) { serve_beast_echo(bound); }), threaded(serve_httplib);
     // The floor as the server meets it: the raw query run in the bare server's process for each
     // call, between the client's turns on the same CPU, where a query run many times in a row
-    // here finds everything it touches still in the caches.
+    // here finds everything it touches still in the caches. Its rows are read one at a time and
+    // none kept, as the server reads them.
     const BareServer beast_querying([&](const std::function<void(int)>& bound) {
         auto own_conn = database.connect();
-        serve_beast_echo(bound, [&] { own_conn->query(raw_sql, raw_params); });
+        serve_beast_echo(bound, [&] { own_conn->query_each(raw_sql, raw_params, [](const std::vector<db::Value>&) {}); });
     });
     httplib::Client beast_client = bare_client(beast), threaded_client = bare_client(threaded),
                     querying_client = bare_client(beast_querying);
