@@ -15,6 +15,7 @@
 #include "appserver/SentChanges.h"
 #include "appserver/Store.h"
 #include "db/Operators.h"
+#include "db/TextOrder.h"
 
 namespace appserver {
 
@@ -79,12 +80,13 @@ std::string GetClienteCliente(const json& params, const CallContext& ctx) {
     const auto first = a.date(1), last = a.date(2);
     // The month's client codes come from the covering index of (company, date, client), each
     // probing CLIENTE's key once; a join with DISTINCT would sort the month's every entry twice.
-    static const std::string sql =
-        "SELECT C.NRINSJURCLIE, C.NMRAZSOCCLIE, C.CDCLIENTE, C.IDTPIJURCLIE, :EMPRESA AS CDEMPRESA "
-        "FROM CLIENTE C WHERE C.CDCLIENTE IN (SELECT P.CDCLIENTE FROM PREVENTRADA P "
-        "WHERE P.CDEMPRESA = :EMPRESA AND P.DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO)" + granted +
-        " ORDER BY C.NRINSJURCLIE, C.CDCLIENTE";
-    return granted_packet(ctx, tables::cliente_cliente, sql, company,
+    static const db::BackendText sql([](db::Backend b) {
+        return "SELECT C.NRINSJURCLIE, C.NMRAZSOCCLIE, C.CDCLIENTE, C.IDTPIJURCLIE, :EMPRESA AS CDEMPRESA "
+               "FROM CLIENTE C WHERE C.CDCLIENTE IN (SELECT P.CDCLIENTE FROM PREVENTRADA P "
+               "WHERE P.CDEMPRESA = :EMPRESA AND P.DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO)" + granted +
+               " ORDER BY " + db::in_byte_order(b, {"C.NRINSJURCLIE", "C.CDCLIENTE"});
+    });
+    return granted_packet(ctx, tables::cliente_cliente, sql(ctx.conn().backend()), company,
         {{"EMPRESA", company}, {"PRIMEIRO", first}, {"ULTIMO", last}});
 }
 
@@ -121,13 +123,14 @@ std::string GetDataCliente(const json& params, const CallContext& ctx) {
         ctx.require_company(company);
         return packet_text(tables::data_cliente, db::Result{});
     }
-    static const std::string sql =
-        "SELECT P.CDEMPRESA, P.CDCLIENTE, P.VRPREVENTR, P.DTPREVENTR, C.NRINSJURCLIE, "
-        "C.NMRAZSOCCLIE, C.IDTPIJURCLIE "
-        "FROM PREVENTRADA P JOIN CLIENTE C ON C.CDCLIENTE = P.CDCLIENTE "
-        "WHERE P.CDEMPRESA = :EMPRESA AND P.DTPREVENTR = :DATA" + granted +
-        " ORDER BY C.NRINSJURCLIE, P.CDCLIENTE";
-    return granted_packet(ctx, tables::data_cliente, sql, company,
+    static const db::BackendText sql([](db::Backend b) {
+        return "SELECT P.CDEMPRESA, P.CDCLIENTE, P.VRPREVENTR, P.DTPREVENTR, C.NRINSJURCLIE, "
+               "C.NMRAZSOCCLIE, C.IDTPIJURCLIE "
+               "FROM PREVENTRADA P JOIN CLIENTE C ON C.CDCLIENTE = P.CDCLIENTE "
+               "WHERE P.CDEMPRESA = :EMPRESA AND P.DTPREVENTR = :DATA" + granted +
+               " ORDER BY " + db::in_byte_order(b, {"C.NRINSJURCLIE", "P.CDCLIENTE"});
+    });
+    return granted_packet(ctx, tables::data_cliente, sql(ctx.conn().backend()), company,
         {{"EMPRESA", company}, {"DATA", *date}});
 }
 

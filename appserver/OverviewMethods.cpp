@@ -7,6 +7,7 @@
 #include "appserver/OleDate.h"
 #include "appserver/Packet.h"
 #include "appserver/RpcError.h"
+#include "db/TextOrder.h"
 
 namespace appserver {
 namespace {
@@ -130,7 +131,8 @@ std::string GetResumoCliente(const json& params, const CallContext& ctx) {
         "FROM PREVENTRADA P JOIN CLIENTE C ON C.CDCLIENTE = P.CDCLIENTE "
         "WHERE P.CDEMPRESA = :EMPRESA AND P.DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO "
         "GROUP BY P.CDCLIENTE, C.NRINSJURCLIE, C.NMRAZSOCCLIE, C.IDTPIJURCLIE "
-        "ORDER BY VRPREVENTR DESC, C.NRINSJURCLIE, P.CDCLIENTE LIMIT " + std::to_string(top_clients),
+        "ORDER BY VRPREVENTR DESC, " + db::in_byte_order(ctx.conn().backend(), {"C.NRINSJURCLIE", "P.CDCLIENTE"}) +
+        " LIMIT " + std::to_string(top_clients),
         range_params(r));
 }
 

@@ -41,7 +41,7 @@ std::vector<std::string> statements(Backend backend) {
         //                       primary key (SQLite), or hashed against CLIENTE (PostgreSQL); then
         //                       sorted by inscription, in memory on both (the connections' page
         //                       cache and work_mem are sized for it: db/SqliteConnection.cpp,
-        //                       db/PgConnection.cpp)
+        //                       db/PgConnection.cpp), in byte order on both (db/TextOrder.h)
         //   clients of a date   SEARCH USING COVERING INDEX (CDEMPRESA=? AND DTPREVENTR=?) / Index Only Scan
         // One client's entries, the counts and every change go by the primary key.
         "CREATE INDEX IF NOT EXISTS IX_PREVENTRADA_EMPRESA_DATA_CLIENTE\n"

@@ -42,6 +42,7 @@
 #include "appserver/Rpc.h"
 #include "bench/support/MeasuredCompany.h"
 #include "db/Operators.h"
+#include "db/TextOrder.h"
 #include "services/Session.h"
 #include "services/net/CheckResultServ.h"
 #include "services/net/TNetConnection.h"
@@ -61,11 +62,12 @@ constexpr int concurrent_clients = 32;
 constexpr int rate_seconds = 3;
 
 // The month's clients as the server reads them.
-const char* const month_clients_sql =
-    "SELECT C.NRINSJURCLIE, C.NMRAZSOCCLIE, C.CDCLIENTE, C.IDTPIJURCLIE, :EMPRESA AS CDEMPRESA "
-    "FROM CLIENTE C WHERE C.CDCLIENTE IN (SELECT P.CDCLIENTE FROM PREVENTRADA P "
-    "WHERE P.CDEMPRESA = :EMPRESA AND P.DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO) "
-    "ORDER BY C.NRINSJURCLIE, C.CDCLIENTE";
+std::string month_clients_sql(db::Backend backend) {
+    return "SELECT C.NRINSJURCLIE, C.NMRAZSOCCLIE, C.CDCLIENTE, C.IDTPIJURCLIE, :EMPRESA AS CDEMPRESA "
+           "FROM CLIENTE C WHERE C.CDCLIENTE IN (SELECT P.CDCLIENTE FROM PREVENTRADA P "
+           "WHERE P.CDEMPRESA = :EMPRESA AND P.DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO) "
+           "ORDER BY " + db::in_byte_order(backend, {"C.NRINSJURCLIE", "C.CDCLIENTE"});
+}
 
 struct Latency {
     double median_us, p99_us;
@@ -364,14 +366,15 @@ double month_load(const std::string& label, int clients) {
     auto conn = database.connect();
     const db::Params raw_params = {{"EMPRESA", std::string("03")}, {"PRIMEIRO", db::Date{2026, 6, 1}},
                                    {"ULTIMO", db::Date{2026, 6, 30}}};
+    const std::string raw_sql = month_clients_sql(database.backend());
     vcl::ClientDataSet table("cdsClienteCliente");
     const int calls = std::max(3, 200000 / clients);
     // The best raw query reads each row and keeps none, as the server does; the same query with
     // every row kept is measured beside it.
     const Interleaved m = interleave(calls, {
         [&] { table.LoadFromPacket(services::CheckPacketServ(net.AppServerText("GetClienteCliente", args))); },
-        [&] { conn->query_each(month_clients_sql, raw_params, [](const std::vector<db::Value>&) {}); },
-        [&] { conn->query(month_clients_sql, raw_params); },
+        [&] { conn->query_each(raw_sql, raw_params, [](const std::vector<db::Value>&) {}); },
+        [&] { conn->query(raw_sql, raw_params); },
     }, 1);
     std::printf("  %-10s %7d clients: call %9.2f ms, raw query %9.2f ms (%.2f ms with the rows kept), ratio %.2f "
                 "(%.2f us per client)\n", label.c_str(), clients, m.ways[0].median_us / 1000,

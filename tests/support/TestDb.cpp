@@ -43,14 +43,14 @@ std::string backend_name(db::Backend backend) {
     return backend == db::Backend::SQLite ? "SQLite" : "PostgreSQL";
 }
 
-TestDb::TestDb(db::Backend backend) : backend_(backend) {
+TestDb::TestDb(db::Backend backend, const std::string& pg_options) : backend_(backend) {
     if (backend == db::Backend::SQLite) {
         file_ = (std::filesystem::temp_directory_path() / ("flx_test_" + unique_suffix() + ".db")).string();
         url_ = "sqlite:" + file_;
     } else {
         if (!pg_url()) throw std::runtime_error("FLX_TEST_PG_URL is not set");
         database_name_ = "flx_t_" + unique_suffix();
-        db::connect(pg_url())->execute("CREATE DATABASE " + database_name_);
+        db::connect(pg_url())->execute("CREATE DATABASE " + database_name_ + (pg_options.empty() ? "" : " " + pg_options));
         url_ = with_database(pg_url(), database_name_);
     }
     conn_ = db::connect(url_, db::Open::Create);
@@ -81,7 +81,7 @@ void BackendTest::SetUp() {
         if (required && *required == '1') FAIL() << "FLX_TEST_PG_REQUIRED is set but FLX_TEST_PG_URL is not";
         GTEST_SKIP() << "FLX_TEST_PG_URL is not set";
     }
-    db_ = std::make_unique<TestDb>(GetParam());
+    db_ = std::make_unique<TestDb>(GetParam(), pg_options());
 }
 
 void BackendTest::TearDown() { db_.reset(); }

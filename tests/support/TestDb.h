@@ -14,7 +14,8 @@ bool backend_available(db::Backend backend);
 class TestDb {
 public:
     // Creates the database and its schema; throws when the backend is not available.
-    explicit TestDb(db::Backend backend = db::Backend::SQLite);
+    // `pg_options` follow CREATE DATABASE on PostgreSQL, e.g. another default collation.
+    explicit TestDb(db::Backend backend = db::Backend::SQLite, const std::string& pg_options = "");
     ~TestDb();
     TestDb(const TestDb&) = delete;
     TestDb& operator=(const TestDb&) = delete;
@@ -44,6 +45,8 @@ class BackendTest : public ::testing::TestWithParam<db::Backend> {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // What follows CREATE DATABASE for the test's PostgreSQL database.
+    virtual std::string pg_options() const { return {}; }
     TestDb& database() { return *db_; }
     db::Connection& conn() { return db_->conn(); }
 private:
