@@ -52,7 +52,7 @@ TEST_F(CommandsTest, InsertingAClientLocksTheOtherViewTheFilterAndTheNavigator) 
     Click(*s.sbtIncluir);
     ASSERT_EQ(vcl::dsInsert, s.cdsClienteCliente.State());
     // The new row's detail is loaded at once, for a client not typed yet.
-    EXPECT_THAT(log_.Entries(), ElementsAre(R"(GetClienteData ["01","",46203.0,46174.0])"));
+    EXPECT_THAT(log_.Entries(), ElementsAre(R"(GetClienteData ["01","",46203,46174])"));
     EXPECT_THAT(Commands(), ElementsAre("sbtConfirmar", "sbtCancelar"));
     EXPECT_FALSE(s.tshFormulario->Enabled());
     EXPECT_FALSE(s.mnuFormulario->Enabled());

@@ -19,10 +19,10 @@ TEST_F(LoadingTest, LeavingThePanelLoadsBothMastersAndTheDetailOfEachFirstRow) {
 
     EXPECT_THAT(Errors(), ElementsAre());
     EXPECT_THAT(log_.Entries(),
-                ElementsAre("show 6", R"(GetClienteCliente ["01",46174.0,46203.0])",
-                            R"(GetClienteData ["01","C003",46203.0,46174.0])",
-                            R"(GetDataData ["01",46174.0,46203.0])",
-                            R"(GetDataCliente ["01",46178.0])", "hide"));
+                ElementsAre("show 6", R"(GetClienteCliente ["01",46174,46203])",
+                            R"(GetClienteData ["01","C003",46203,46174])",
+                            R"(GetDataData ["01",46174,46203])",
+                            R"(GetDataCliente ["01",46178])", "hide"));
     EXPECT_EQ(Rows({{"000.000.001-91", "José Lima"},
                     {"04.252.011/0001-10", "Lojas Gama Ltda"},
                     {"111.444.777-35", "Maria Souza"}}),

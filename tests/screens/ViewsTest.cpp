@@ -38,7 +38,7 @@ TEST_F(ViewsTest, TheTabChangeReloadsTheNewMasterAndMovesTheNavigatorAndNameLabe
 
     PickTab(*s.tshFormulario);
     EXPECT_THAT(log_.Entries(), ElementsAre("show 6", StartsWith("GetDataData"),
-                                            R"(GetDataCliente ["01",46178.0])", "hide"));
+                                            R"(GetDataCliente ["01",46178])", "hide"));
     EXPECT_EQ(&s.dtsDataData, s.dbnPadrao->GetDataSource());
     EXPECT_EQ(&s.dtsDataData, s.dbtNome->GetDataSource());
     EXPECT_EQ("05/06/2026", s.dbtNome->Caption());
