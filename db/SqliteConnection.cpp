@@ -44,6 +44,7 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 struct Prepared {
     Statement stmt;
     std::vector<std::string> names;
+    std::vector<bool> is_date;  // of each result column, known once prepared
 };
 
 class SqliteConnection : public Connection {
@@ -83,9 +84,10 @@ public:
     Backend backend() const override { return Backend::SQLite; }
 
     Result query(const std::string& sql, const Params& params) override {
-        sqlite3_stmt* s = bind(sql, params);
+        const Prepared& p = bind(sql, params);
+        sqlite3_stmt* s = p.stmt.get();
         Result result;
-        const std::vector<bool> is_date = date_columns(s);
+        const std::vector<bool>& is_date = p.is_date;
         for (std::size_t i = 0; i < is_date.size(); ++i)
             result.columns.emplace_back(sqlite3_column_name(s, static_cast<int>(i)));
         while (step(s)) {
@@ -97,10 +99,11 @@ public:
     }
 
     std::size_t query_each(const std::string& sql, const Params& params, const RowReader& read) override {
-        sqlite3_stmt* s = bind(sql, params);
+        const Prepared& p = bind(sql, params);
+        sqlite3_stmt* s = p.stmt.get();
         // A reader that throws leaves the statement mid-way, which would hold its read open.
         const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> reset_after(s, sqlite3_reset);
-        const std::vector<bool> is_date = date_columns(s);
+        const std::vector<bool>& is_date = p.is_date;
         std::vector<Value> row(is_date.size());
         std::size_t count = 0;
         while (step(s)) {
@@ -112,7 +115,7 @@ public:
     }
 
     long long execute(const std::string& sql, const Params& params) override {
-        sqlite3_stmt* s = bind(sql, params);
+        sqlite3_stmt* s = bind(sql, params).stmt.get();
         const sqlite3_int64 before = sqlite3_total_changes64(db_);
         while (step(s)) {}
         return sqlite3_total_changes64(db_) - before;
@@ -154,7 +157,8 @@ private:
         if (!stmt) throw Error(Error::Kind::Other, "empty statement");
         require_single_statement(tail);
         if (cache_.size() >= statement_cache_size) cache_.clear();
-        auto [it, added] = cache_.emplace(sql, Prepared{std::move(stmt), std::move(numbered.names)});
+        std::vector<bool> is_date = date_columns(stmt.get());
+        auto [it, added] = cache_.emplace(sql, Prepared{std::move(stmt), std::move(numbered.names), std::move(is_date)});
         return it->second;
     }
 
@@ -171,7 +175,8 @@ private:
         }
     }
 
-    sqlite3_stmt* bind(const std::string& sql, const Params& params) {
+    // The statement of `sql`, reset and bound to `params`.
+    const Prepared& bind(const std::string& sql, const Params& params) {
         Prepared& p = prepared(sql);
         sqlite3_stmt* s = p.stmt.get();
         sqlite3_reset(s);
@@ -190,7 +195,7 @@ private:
                 rc = sqlite3_bind_null(s, index);
             if (rc != SQLITE_OK) fail();
         }
-        return s;
+        return p;
     }
 
     bool step(sqlite3_stmt* s) {

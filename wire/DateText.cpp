@@ -21,8 +21,22 @@ int fixed_digits(std::string_view text, std::size_t pos, std::size_t count) {
     return value;
 }
 
+// Writes `value` as `count` digits from `pos` on; `value` has no more digits than that.
+void put_digits(std::string& text, std::size_t pos, int value, std::size_t count) {
+    for (std::size_t i = pos + count; i > pos; value /= 10) text[--i] = static_cast<char>('0' + value % 10);
+}
+
 std::string iso_date_text(const Date& d) {
-    char text[32];
+    // Digit by digit for any date of four-digit years: every statement that binds a date writes
+    // one, and formatting it with snprintf cost more than the rest of the binding.
+    if (d.year >= 0 && d.year <= 9999 && d.month >= 0 && d.month <= 99 && d.day >= 0 && d.day <= 99) {
+        std::string text = "0000-00-00";
+        put_digits(text, 0, d.year, 4);
+        put_digits(text, 5, d.month, 2);
+        put_digits(text, 8, d.day, 2);
+        return text;
+    }
+    char text[48];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
     return text;
 }
