@@ -81,8 +81,15 @@ HttpSession::HttpSession(tcp::socket socket, ServingContext& ctx, std::string ad
 
 HttpSession::~HttpSession() {
     if (phase_ == Phase::in_call) ctx_.call_finished();
+    give_up_place();
     std::lock_guard lock(ctx_.mutex);
     ctx_.sessions.erase(this);
+}
+
+void HttpSession::give_up_place() {
+    std::lock_guard lock(ctx_.mutex);
+    if (!counted_) return;
+    counted_ = false;
     --ctx_.connections;
     const auto it = ctx_.connections_by_address.find(address_);
     if (--it->second == 0) ctx_.connections_by_address.erase(it);
@@ -512,9 +519,7 @@ void HttpSession::watch_for_hang_up() {
 
 void HttpSession::send_json(unsigned status, std::string body, bool close) {
     response_.result(status);
-    response_.set(http::field::content_type, json_type);
-    response_.body() = std::move(body);
-    write_response(close);
+    write_response(close, &body);
 }
 
 void HttpSession::send_error(unsigned status, int rpc_code, const std::string& message, bool close) {
@@ -523,7 +528,7 @@ void HttpSession::send_error(unsigned status, int rpc_code, const std::string& m
 
 void HttpSession::send_empty(unsigned status, bool close) {
     response_.result(status);
-    write_response(close);
+    write_response(close, nullptr);
 }
 
 void HttpSession::refuse_credentials() {
@@ -531,27 +536,37 @@ void HttpSession::refuse_credentials() {
     send_error(401, code::refused_credentials, wire::refused_credentials_text, !parser_->is_done());
 }
 
-void HttpSession::write_response(bool close) {
+void HttpSession::write_response(bool close, const std::string* json_body) {
     beast::error_code ignored;
     stream_.socket().cancel(ignored);  // the hang-up watch, when one is waiting
-    const bool keep_alive = !close && !ctx_.stopping && parser_ && parser_->is_header_done() &&
-                            parser_->get().keep_alive();
-    response_.version(11);
-    response_.keep_alive(keep_alive);
-    response_.prepare_payload();
+    keep_alive_ = !close && !ctx_.stopping && parser_ && parser_->is_header_done() && parser_->get().keep_alive();
     deadline_.expires_after(write_timeout);
     // The reply written out whole here and sent in one write: Beast's serializer walks the
     // fields through several layers of buffer views for each reply, and with the head and the
-    // body as two buffers through TLS some replies never reached the balancer.
+    // body as two buffers through TLS some replies never reached the balancer. The fields every
+    // reply has are written straight; response_ holds only the status and the rarer fields.
     constexpr std::size_t room_for_head = 512;
+    const std::size_t body_size = json_body ? json_body->size() : 0;
     wire_.clear();
-    wire_.reserve(room_for_head + response_.body().size());
+    wire_.reserve(room_for_head + body_size);
     const auto put = [&](beast::string_view piece) { wire_.append(piece.data(), piece.size()); };
     put("HTTP/1.1 ");
     put(std::to_string(response_.result_int()));
     put(" ");
     put(response_.reason());
     put("\r\n");
+    if (json_body) {
+        put("Content-Type: ");
+        put(json_type);
+        put("\r\n");
+    }
+    // No length on a reply that may have no body.
+    if (response_.result() != http::status::no_content) {
+        put("Content-Length: ");
+        put(std::to_string(body_size));
+        put("\r\n");
+    }
+    if (!keep_alive_) put("Connection: close\r\n");
     for (const auto& field : response_) {
         put(field.name_string());
         put(": ");
@@ -559,14 +574,14 @@ void HttpSession::write_response(bool close) {
         put("\r\n");
     }
     put("\r\n");
-    put(response_.body());
+    if (json_body) put(*json_body);
     asio::async_write(stream_, asio::buffer(wire_), [self = shared_from_this()](beast::error_code ec, std::size_t) {
         self->on_written(ec);
     });
 }
 
 void HttpSession::on_written(beast::error_code ec) {
-    const bool keep_alive = !ec && response_.keep_alive();
+    const bool keep_alive = !ec && keep_alive_;
     finish_call();
     if (!keep_alive && !ec && parser_ && !parser_->is_done()) return discard_then_close();
     if (!keep_alive) return close();
@@ -601,6 +616,9 @@ void HttpSession::finish_call() {
 
 void HttpSession::close() {
     finish_call();
+    // Before the socket closes: a client that saw it closed and connects again must find the
+    // place free, not still taken until this session is freed.
+    give_up_place();
     deadline_.cancel();
     beast::error_code ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);

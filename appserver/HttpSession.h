@@ -118,11 +118,14 @@ private:
     void send_empty(unsigned status, bool close);
     // 401 with the refused-credentials error, asking for Basic credentials again.
     void refuse_credentials();
-    void write_response(bool close);
+    // Writes the status and fields of response_, and a JSON body when given.
+    void write_response(bool close, const std::string* json_body);
     void on_written(boost::beast::error_code ec);
     void discard_then_close();
     void discard_rest(std::size_t discarded);
     void finish_call();
+    // Counts the connection out of the caps on connections (once).
+    void give_up_place();
     void close();
 
     Transport stream_;
@@ -137,7 +140,9 @@ private:
     std::optional<Parser> parser_;
     boost::beast::http::response<boost::beast::http::string_body> response_;
     std::string wire_;  // the response as written
+    bool keep_alive_ = false;  // of the response being written
     Phase phase_ = Phase::idle;
+    bool counted_ = true;  // in the connection counts
     std::string operator_code_;
     // The last Authorization header of the connection, read: a client sends the same one with
     // every call, which is then neither decoded nor digested again.
