@@ -4,6 +4,7 @@
 //   flx-import --db URL --server HOST:PORT [--server-ca FILE | --server-plain] --operator CODE
 //              [--dry-run] FILE.csv
 // The operator's password is one line on standard input.
+//   flx-import --help (also -h, or help alone)
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -21,6 +22,11 @@ const char* const usage_text =
     "usage: flx-import --db URL --server HOST:PORT [--server-ca FILE | --server-plain]\n"
     "                  --operator CODE [--dry-run] FILE.csv\n"
     "  the operator's password is read from standard input (one line); --dry-run only checks\n";
+
+void Help() {
+    std::cout << usage_text << services::kSecurityUsage;
+    std::exit(0);
+}
 
 [[noreturn]] void Usage(const std::string& problem) {
     std::cerr << "flx-import: " << problem << "\n" << usage_text << services::kSecurityUsage;
@@ -40,8 +46,11 @@ Options Parse(int argc, char** argv) {
         if (++i == argc) Usage(std::string(argv[i - 1]) + " needs a value");
         return argv[i];
     };
+    // "help" alone only: a file of that name can still be imported.
+    if (argc == 2 && std::string(argv[1]) == "help") Help();
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") Help();
         if (services::TakeSecurityOption(arg, [&] { return value(i); }, o.security)) continue;
         if (arg == "--db") o.db = value(i);
         else if (arg == "--operator") o.operatorCode = value(i);
