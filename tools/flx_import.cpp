@@ -6,6 +6,7 @@
 // The operator's password is one line on standard input.
 //   flx-import --help (also -h, or help alone)
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -84,8 +85,10 @@ std::string ReadPassword() {
 int main(int argc, char** argv) {
     const Options o = Parse(argc, argv);
     try {
+        // A folder opens as a stream and fails only at the first read, with the library's words.
         std::ifstream file(o.file, std::ios::binary);
-        if (!file) throw vcl::Exception("Não foi possível abrir o arquivo " + o.file + ".");
+        if (!file || std::filesystem::is_directory(o.file))
+            throw vcl::Exception("Não foi possível abrir o arquivo " + o.file + ".");
         services::TSession& session = services::Session();
         session.OperatorCode = o.operatorCode;
         session.OperatorPassword = ReadPassword();
