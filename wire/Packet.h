@@ -96,6 +96,8 @@ class PacketSink {
 public:
     virtual ~PacketSink() = default;
     virtual void fields(const Fields& fields) = 0;
+    // How many rows follow, told before the first (at most that many, for a very long packet).
+    virtual void expect_rows(std::size_t) {}
     virtual void text(std::string_view value) = 0;
     virtual void number(double value) = 0;
     virtual void null() = 0;

@@ -70,6 +70,7 @@ void read_value(dom::element value, const FieldDef& field, const Where& where, P
 
 void read_rows(dom::element list, const Fields& fields, PacketSink& sink) {
     if (list.type() != Type::ARRAY) malformed("\"rows\" não é uma lista");
+    sink.expect_rows(dom::array(list).size());
     std::size_t count = 0;
     for (dom::element row : dom::array(list)) {
         const Where where = [number = ++count] { return "linha " + std::to_string(number); };

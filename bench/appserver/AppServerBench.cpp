@@ -51,6 +51,7 @@
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestDb.h"
 #include "vcl/data/ClientDataSet.h"
+#include "bench/support/Usage.h"
 
 namespace {
 
@@ -623,6 +624,7 @@ void write_figures(flx_test::TestDb& database) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::answer_help(argc, argv, "bench_appserver [calls] [cpu] [reads|small|month|writes]   (PostgreSQL figures need FLX_TEST_PG_URL: scripts/pg-temp)");
     const int calls = argc > 1 ? std::atoi(argv[1]) : 2000;
     const int cpu = argc > 2 ? std::atoi(argv[2]) : 2;
     const std::string part = argc > 3 ? argv[3] : "";

@@ -19,6 +19,7 @@
 #include "tests/support/ServerProcess.h"
 #include "tests/support/TestDb.h"
 #include "vcl/qt/Await.h"
+#include "bench/support/Usage.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ void Seed(db::Connection& conn, const std::string& password) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::answer_help(argc, argv, "bench_callwait [calls]");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int calls = argc > 1 ? std::max(10, std::atoi(argv[1])) : 2000;

@@ -14,6 +14,7 @@
 #include <vector>
 #include "services/Session.h"
 #include "services/net/TNetConnection.h"
+#include "bench/support/Usage.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ json one_entry(const std::string& client, double date) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::answer_help(argc, argv, "bench_cluster write|read --workstations W --seconds S --offset N   (source $FLX_CLUSTER_DIR/env first)");
     if (argc < 2) {
         std::cerr << "usage: bench_cluster write|read --workstations W --seconds S --offset N\n";
         return 2;

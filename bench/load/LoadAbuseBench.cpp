@@ -29,6 +29,7 @@
 #include "tests/appserver/RawHttp.h"
 #include "tests/support/TestDb.h"
 #include "tools/process/AppServerProcess.h"
+#include "bench/support/Usage.h"
 
 namespace {
 
@@ -323,6 +324,7 @@ void run_backend(db::Backend backend) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::answer_help(argc, argv, "bench_load [--seconds S] [--server PATH]   (PATH: another flx-appserver build to compare)");
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         if (arg == "--seconds") phase_seconds = std::max(1, std::atoi(argv[i + 1]));

@@ -19,6 +19,7 @@
 #include "services/net/TNetConnection.h"
 #include "tests/support/ServerProcess.h"
 #include "tests/support/TestDb.h"
+#include "bench/support/Usage.h"
 
 namespace {
 
@@ -132,6 +133,7 @@ void run(db::Backend backend, int runs) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::answer_help(argc, argv, "bench_overview [runs]   (PostgreSQL figures too when FLX_TEST_PG_URL is set: scripts/pg-temp)");
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     run(db::Backend::SQLite, runs);
     if (flx_test::backend_available(db::Backend::PostgreSQL)) run(db::Backend::PostgreSQL, runs);

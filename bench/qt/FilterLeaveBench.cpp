@@ -28,6 +28,7 @@
 #include "tests/support/TestDb.h"
 #include "vcl/data/ClientDataSet.h"
 #include "vcl/qt/GridPeer.h"
+#include "bench/support/Usage.h"
 
 namespace {
 
@@ -127,6 +128,7 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::answer_help(argc, argv, "bench_qt_filter [clients] [rounds]");
     const int clients = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 7;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

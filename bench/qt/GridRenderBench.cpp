@@ -12,6 +12,7 @@
 #include "vcl/data/DataSource.h"
 #include "vcl/grids/DBGrid.h"
 #include "vcl/qt/GridPeer.h"
+#include "bench/support/Usage.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ struct GridOverTable {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::answer_help(argc, argv, "bench_qt_grid");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     GridOverTable small(100);

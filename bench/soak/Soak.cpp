@@ -34,6 +34,7 @@
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestDb.h"
 #include "tools/process/AppServerProcess.h"
+#include "bench/support/Usage.h"
 
 namespace {
 
@@ -374,6 +375,7 @@ std::vector<std::string> StoredRows(db::Connection& conn) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::answer_help(argc, argv, "bench_soak [--minutes M] [--backend sqlite|postgresql] [--tls]   (PostgreSQL: FLX_TEST_PG_URL)");
     double minutes = 10;
     db::Backend backend = db::Backend::SQLite;
     bool tls = false;

@@ -30,6 +30,7 @@
 #include <sys/socket.h>
 #include "bench/support/BeastEcho.h"
 #include "tests/appserver/RawHttp.h"
+#include "bench/support/Usage.h"
 
 namespace {
 
@@ -203,6 +204,7 @@ Figures median(std::vector<Figures> rounds, double Figures::*by) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::answer_help(argc, argv, "bench_transport [seconds per phase] [server cpu]");
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2;
     if (argc > 2) server_cpu = std::atoi(argv[2]);
     std::vector<Library> libraries = {

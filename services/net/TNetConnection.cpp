@@ -65,13 +65,6 @@ TNetConnection::LoginAgain& login_again() {
     return ask;
 }
 
-// The session's credentials, as they stand now: a new login takes effect at the next exchange
-// of every connection.
-void put_credentials(httplib::ClientImpl& client) {
-    const auto& session = Session();
-    if (!session.OperatorCode.empty())
-        client.set_basic_auth(session.OperatorCode, session.OperatorPassword);
-}
 
 // A write to a connection the other side has closed (a balancer that dropped it, a server that
 // went away) must fail that call, not end the program: a TLS write reports it by SIGPIPE, whose
@@ -221,11 +214,13 @@ std::string TNetConnection::Exchange(const std::string& method, const std::strin
     body_text += ",\"params\":";
     body_text += params_text;
     body_text += '}';
+    const std::string path = Path();
     const auto send = [&](std::chrono::milliseconds pause = {}) {
-        put_credentials(*client_);
+        headers.erase("Authorization");
+        if (const std::string* credentials = CredentialsHeader()) headers.emplace("Authorization", *credentials);
         return WaitForResult([&] {
             std::this_thread::sleep_for(pause);
-            return client_->Post(Path().c_str(), headers, body_text, "application/json");
+            return client_->Post(path.c_str(), headers, body_text, "application/json");
         });
     };
     auto res = send();
@@ -250,6 +245,19 @@ std::string TNetConnection::Exchange(const std::string& method, const std::strin
         reply = ReplyText(id, res);
     }
     return reply;
+}
+
+// The session's credentials, as they stand now: a new login takes effect at the next exchange
+// of every connection. Their header is made again only when they changed.
+const std::string* TNetConnection::CredentialsHeader() {
+    const auto& session = Session();
+    if (session.OperatorCode.empty()) return nullptr;
+    if (!credentials_header_ || session.OperatorCode != header_code_ || session.OperatorPassword != header_password_) {
+        header_code_ = session.OperatorCode;
+        header_password_ = session.OperatorPassword;
+        credentials_header_ = httplib::make_basic_authentication_header(header_code_, header_password_).second;
+    }
+    return &*credentials_header_;
 }
 
 std::string TNetConnection::ReplyText(const nlohmann::json& id, httplib::Result& res) {

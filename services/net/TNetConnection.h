@@ -6,6 +6,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -98,10 +99,14 @@ private:
     std::unique_ptr<httplib::ClientImpl> MakeClient() const;
     bool AskLoginAgain();
     std::string ReplyText(const nlohmann::json& id, httplib::Result& res);
+    // The session's credentials as the value of the Authorization header; none without an operator.
+    const std::string* CredentialsHeader();
 
     std::unique_ptr<httplib::ClientImpl> client_;
     bool connected_ = false;
     long long next_id_ = 1;
+    std::string header_code_, header_password_;  // what credentials_header_ was made of
+    std::optional<std::string> credentials_header_;
     int resent_calls_ = 0;
 };
 

@@ -140,7 +140,7 @@ const Row& ClientDataSet::PostedValues(int row) const {
 }
 
 ChangeSet ClientDataSet::Delta() const {
-    ChangeSet delta{FieldDefs(), {}};
+    ChangeSet delta{FieldDefs(), {}, {}};
     std::unordered_map<RowId, int> liveRows;  // logged rows still in the table, by id
     for (const ChangeLog::Entry& entry : changes_.Entries())
         if (entry.op != ChangeOp::Delete) liveRows.emplace(entry.row, -1);

@@ -48,6 +48,8 @@ CheckedPacket::CheckedPacket(DataPacket packet) : packet_(std::move(packet)) { C
 
 void PacketBuilder::fields(const wire::Fields& fields) { checked_.packet_.fields = fields; }
 
+void PacketBuilder::expect_rows(std::size_t count) { checked_.packet_.rows.reserve(count); }
+
 void PacketBuilder::text(std::string_view value) { row_.emplace_back(std::in_place_type<std::string>, value); }
 
 void PacketBuilder::number(double value) { row_.emplace_back(value); }

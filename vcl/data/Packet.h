@@ -47,6 +47,7 @@ private:
 class PacketBuilder : public wire::PacketSink {
 public:
     void fields(const wire::Fields& fields) override;
+    void expect_rows(std::size_t count) override;
     void text(std::string_view value) override;
     void number(double value) override;
     void null() override;
