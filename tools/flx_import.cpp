@@ -4,7 +4,9 @@
 //   flx-import --db URL --server HOST:PORT [--server-ca FILE | --server-plain] --operator CODE
 //              [--dry-run] FILE.csv
 // The operator's password is one line on standard input.
+//   flx-import --help (also -h, or help alone)
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -21,6 +23,11 @@ const char* const usage_text =
     "usage: flx-import --db URL --server HOST:PORT [--server-ca FILE | --server-plain]\n"
     "                  --operator CODE [--dry-run] FILE.csv\n"
     "  the operator's password is read from standard input (one line); --dry-run only checks\n";
+
+void Help() {
+    std::cout << usage_text << services::kSecurityUsage;
+    std::exit(0);
+}
 
 [[noreturn]] void Usage(const std::string& problem) {
     std::cerr << "flx-import: " << problem << "\n" << usage_text << services::kSecurityUsage;
@@ -40,8 +47,11 @@ Options Parse(int argc, char** argv) {
         if (++i == argc) Usage(std::string(argv[i - 1]) + " needs a value");
         return argv[i];
     };
+    // "help" alone only: a file of that name can still be imported.
+    if (argc == 2 && std::string(argv[1]) == "help") Help();
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") Help();
         if (services::TakeSecurityOption(arg, [&] { return value(i); }, o.security)) continue;
         if (arg == "--db") o.db = value(i);
         else if (arg == "--operator") o.operatorCode = value(i);
@@ -75,8 +85,10 @@ std::string ReadPassword() {
 int main(int argc, char** argv) {
     const Options o = Parse(argc, argv);
     try {
+        // A folder opens as a stream and fails only at the first read, with the library's words.
         std::ifstream file(o.file, std::ios::binary);
-        if (!file) throw vcl::Exception("Não foi possível abrir o arquivo " + o.file + ".");
+        if (!file || std::filesystem::is_directory(o.file))
+            throw vcl::Exception("Não foi possível abrir o arquivo " + o.file + ".");
         services::TSession& session = services::Session();
         session.OperatorCode = o.operatorCode;
         session.OperatorPassword = ReadPassword();

@@ -143,5 +143,27 @@ TEST_P(Import, ACompanyRefusedAtStoringTakesOutTheCompaniesSentBeforeIt) {
 
 FLX_INSTANTIATE_BACKENDS(Import);
 
+TEST(ImportTool, HelpGoesToStandardOutputAndAnUnknownOptionIsNamed) {
+    for (const char* asked : {"--help", "-h", "help"}) {
+        const ProcessResult r = run_process({FLX_IMPORT_TOOL, asked});
+        EXPECT_EQ(r.exit_code, 0) << asked << r.err;
+        EXPECT_NE(r.out.find("usage: flx-import --db URL"), std::string::npos) << asked << r.out;
+        EXPECT_NE(r.out.find("--server-plain"), std::string::npos) << asked;
+    }
+    const ProcessResult unknown = run_process({FLX_IMPORT_TOOL, "--colour", "red"});
+    EXPECT_EQ(unknown.exit_code, 2);
+    EXPECT_NE(unknown.err.find("unknown option --colour"), std::string::npos) << unknown.err;
+}
+
+// A folder given for the file is named as a file that cannot be opened, before any connection.
+TEST(ImportTool, AFolderIsAFileItCannotOpen) {
+    const std::string folder = ::testing::TempDir();
+    const ProcessResult r = run_process({FLX_IMPORT_TOOL, "--db", "sqlite:/nowhere/flx.db", "--server", "127.0.0.1:1",
+                                         "--server-plain", "--operator", "ana", folder},
+                                        "senha\n");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "flx-import: Não foi possível abrir o arquivo " + folder + ".\n");
+}
+
 }  // namespace
 }  // namespace flx_test

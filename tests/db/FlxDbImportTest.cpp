@@ -121,6 +121,11 @@ TEST_P(FlxDbImport, AFileThatIsNotAnImportIsRefusedWhole) {
                                                          file_ + ".none"});
     EXPECT_EQ(missing.exit_code, 1);
     EXPECT_EQ(missing.err, "flx-db: cannot read " + file_ + ".none\n");
+    const std::string folder = testing::TempDir();
+    const ProcessResult notAFile = flx_test::run_process({FLX_DB_TOOL, "import", "companies", "--db", database().url(),
+                                                          folder});
+    EXPECT_EQ(notAFile.exit_code, 1);
+    EXPECT_EQ(notAFile.err, "flx-db: cannot read " + folder + "\n");
 }
 
 FLX_INSTANTIATE_BACKENDS(FlxDbImport);

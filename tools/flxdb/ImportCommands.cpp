@@ -2,6 +2,7 @@
 // number before anything is written, and the rows go in one transaction.
 #include "tools/flxdb/ImportCommands.h"
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -127,8 +128,9 @@ struct Refusal {
 };
 
 void import(const Target& target, const std::string& file, db::Connection& c) {
+    // A folder opens as a stream and fails only at the first read, with the library's own words.
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + file);
+    if (!in || std::filesystem::is_directory(file)) throw std::runtime_error("cannot read " + file);
     const std::vector<services::CsvRecord> records = services::ReadCsv(in);
     const std::vector<std::string> columns = read_header(records, target);
 
