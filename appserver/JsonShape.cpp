@@ -162,6 +162,10 @@ std::optional<json>* member_named(RequestMembers& members, std::string_view key)
 
 JsonShape read_json(const std::string& text, json& tree) {
     if (const auto root = parse_fast(text)) return copy(*root, tree, 0);
+    return read_json_whole(text, tree);
+}
+
+JsonShape read_json_whole(const std::string& text, json& tree) {
     TreeReader reader(tree);
     json::sax_parse(text, &reader);
     return reader.shape;

@@ -18,6 +18,10 @@ enum class JsonShape { ok, not_json, too_deep, duplicate_key };
 // what was read up to there).
 JsonShape read_json(const std::string& text, nlohmann::json& tree);
 
+// The same by the SAX pass alone, the way read_json takes for what simdjson refuses: for
+// checking that both ways read alike.
+JsonShape read_json_whole(const std::string& text, nlohmann::json& tree);
+
 // The members a JSON-RPC request may have, each as sent when it was there.
 struct RequestMembers {
     std::optional<nlohmann::json> jsonrpc, id, method, params;

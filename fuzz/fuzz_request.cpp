@@ -11,6 +11,7 @@
 #include <vector>
 #include <nlohmann/json.hpp>
 
+#include "appserver/JsonShape.h"
 #include "appserver/RpcError.h"
 #include "appserver/Rpc.h"
 #include "db/Database.h"
@@ -80,6 +81,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const Rows not_granted = Entries(conn, "WHERE CDEMPRESA = '02'");
     const double touched = RowsTouched(conn);
     const appserver::CallContext ctx(conn, "FUZZ");
+
+    // Both ways of reading a body read it alike (a dump tells integers from floating numbers).
+    json fast, whole;
+    const auto shape = appserver::read_json(body, fast);
+    FUZZ_CHECK(shape == appserver::read_json_whole(body, whole), "the two readers disagree on the body's shape");
+    FUZZ_CHECK(shape != appserver::JsonShape::ok || fast.dump(-1, ' ', false, json::error_handler_t::replace) ==
+                                                        whole.dump(-1, ' ', false, json::error_handler_t::replace),
+               "the two readers read different values");
 
     const std::string text = appserver::handle_request(body, ctx).text;
     const json reply = json::parse(text, nullptr, false);
