@@ -18,7 +18,12 @@ std::size_t Connection::query_each(const std::string& sql, const Params& params,
 }
 
 std::unique_ptr<Connection> connect(const std::string& url, Open open) {
-    if (url.rfind("sqlite:", 0) == 0) return detail::open_sqlite(url.substr(7), open);
+    if (url.rfind("sqlite:", 0) == 0) {
+        // SQLite takes an empty name for a private database removed when it closes: whatever is
+        // written there would be lost, and flx-db init would report a schema it never kept.
+        if (url.size() == 7) throw Error(Error::Kind::Connection, "a sqlite: URL needs the path of the database file");
+        return detail::open_sqlite(url.substr(7), open);
+    }
     if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0)
         return detail::open_postgresql(url);
     throw Error(Error::Kind::Connection, "database URL must start with sqlite: or postgresql://");

@@ -77,6 +77,10 @@ TEST(ConnectionErrors, UnreachableDatabasesAreToldAsConnectionErrors) {
         SCOPED_TRACE(url);
         EXPECT_EQ(kind_of([&] { db::connect(url); }), Kind::Connection);
     }
+    // No path: SQLite would open a private database that vanishes when closed, also when asked to
+    // create one.
+    for (const db::Open open : {db::Open::Existing, db::Open::Create})
+        EXPECT_EQ(kind_of([&] { db::connect("sqlite:", open); }), Kind::Connection);
 }
 
 FLX_INSTANTIATE_BACKENDS(Errors);

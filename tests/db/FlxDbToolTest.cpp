@@ -238,4 +238,16 @@ TEST(FlxDbFiles, AMissingFileIsNamedAndNotCreated) {
     EXPECT_NE(empty_file.err.find("no suite tables"), std::string::npos) << empty_file.err;
 }
 
+// A URL without a path would have init build the schema, and --demo show a password, in a
+// database that vanishes as the command ends: refused, not reported as done.
+TEST(FlxDbFiles, InitWithoutAPathIsRefused) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"init", "--db", "sqlite:"},
+                                                 {"init", "--db", "sqlite:", "--demo"}}) {
+        const ProcessResult r = flx_db(args);
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "flx-db: cannot reach the database: a sqlite: URL needs the path of the database file\n");
+    }
+}
+
 }  // namespace
