@@ -1,6 +1,6 @@
 // The Qt grid on a small form of its own: the cell editor drawn with the field's edit mask as the
 // user types, Esc throwing the typing away, the ellipsis button of a column that asks for one, and
-// the editor's caret after a character outside the Basic Multilingual Plane.
+// the editor's caret after a character outside the Basic Multilingual Plane and past the cell's width.
 #include <QFontMetrics>
 #include <QTest>
 
@@ -111,6 +111,28 @@ TEST_F(Grid, TheCaretAfterAnEmojiCountsItAsOneCharacter) {
     PressKey(Qt::Key_Down);  // leaves the row, which posts it
     EXPECT_EQ(Cell("dbgGrade", 0, 1), "Sé yx");
     EXPECT_EQ(grid->PaintedCaret(), -1);
+    vcl::qt::UserAction([form] { form->Close(); });
+    delete form;
+}
+
+// Typing past the width of the cell: the text slides left and the caret, after the last
+// character typed, stays inside the cell, left of the ellipsis button, not over the next column.
+TEST_F(Grid, TheCaretOfATextWiderThanItsCellStaysInsideTheCell) {
+    auto* form = new GridForm;
+    vcl::qt::UserAction([form] { form->Show(); });
+    vcl::qt::GridWidget* grid = SuiteTest::Grid("dbgGrade");
+    ASSERT_NE(grid, nullptr);
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(0, 1).center());
+    ASSERT_TRUE(WaitFor([] { return FocusName() == "dbgGrade"; })) << FocusName().toStdString();
+    const QString typed(30, 'W');
+    PressKey(Qt::Key_unknown, Qt::NoModifier, typed);
+    EXPECT_EQ(Cell("dbgGrade", 0, 1), typed);
+    EXPECT_GT(grid->PaintedCaret(), grid->CellRect(0, 1).left());
+    EXPECT_LT(grid->PaintedCaret(), grid->EditButtonRect(0, 1).left());
+    SaveScreenshot("grid-typing-past-the-cell");
+    PressKey(Qt::Key_Home);
+    Cell("dbgGrade", 0, 1);  // paints
+    EXPECT_EQ(grid->PaintedCaret(), grid->CellRect(0, 1).left() + vcl::qt::Scaled(2)) << "back at the start";
     vcl::qt::UserAction([form] { form->Close(); });
     delete form;
 }

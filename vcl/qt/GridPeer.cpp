@@ -208,8 +208,15 @@ int GridWidget::PaintRows(QPainter& p, const vcl::DBGrid& grid, const Geometry& 
             if (editing) {
                 p.fillRect(cell, QColor(255, 255, 255));
                 p.setPen(Qt::black);
-                p.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter, text);
-                caretAt = textArea.left() + p.fontMetrics().horizontalAdvance(text.left(Utf16Position(text, grid.Editor().Cursor())));
+                // A text wider than its cell slides left, as in an edit box, so that the caret
+                // and what was just typed stay inside the cell.
+                const int advance = p.fontMetrics().horizontalAdvance(text.left(Utf16Position(text, grid.Editor().Cursor())));
+                const int slide = std::max(0, advance - textArea.width() + 1);
+                p.save();
+                p.setClipRect(textArea);
+                p.drawText(textArea.adjusted(-slide, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+                p.restore();
+                caretAt = textArea.left() - slide + advance;
                 p.drawLine(caretAt, cell.top() + Scaled(2), caretAt, cell.bottom() - Scaled(2));
             } else {
                 if (selected) p.fillRect(cell, ToQColor(clHighlight));
