@@ -171,16 +171,10 @@ void HttpSession::read_head() {
     parser_->body_limit(max_body_bytes);
     deadline_.expires_after(ctx_.options.request);
     request_limit_ = deadline_.limit();
-    // The whole head, and a small body with it, nearly always came with the bytes read already:
-    // read from them here, it needs no further turn of the loop (Beast's read of a body already
-    // buffered hands its completion to the loop twice). What is not all there is read on by the
-    // loop.
+    // The whole head nearly always came with the bytes read already: read from them here, it
+    // needs no further turn of the loop. A head not all there is read on by the loop.
     beast::error_code ec;
     buffer_.consume(parser_->put(buffer_.data(), ec));
-    if (!ec && !parser_->is_done() && buffer_.size() > 0) {
-        buffer_.consume(parser_->put(buffer_.data(), ec));
-        if (ec == http::error::need_more) ec = {};  // the rest of the body: read on once authorized
-    }
     if (ec != http::error::need_more) return on_head(ec);
     http::async_read_header(stream_, buffer_, *parser_,
                             [self = shared_from_this()](beast::error_code ec, std::size_t) {
@@ -379,6 +373,14 @@ void HttpSession::password_checked(CheckOutcome outcome, const Credentials& cred
 
 void HttpSession::authorized(const StoredOperator& stored) {
     operator_code_ = stored.code;
+    // The body, or its start, nearly always came with the head: read from the bytes already
+    // there, it needs no turn of the loop (Beast's read of a body already buffered hands its
+    // completion to the loop twice). The rest, if any, is read on below.
+    if (!parser_->is_done() && buffer_.size() > 0) {
+        beast::error_code ec;
+        buffer_.consume(parser_->put(buffer_.data(), ec));
+        if (ec && ec != http::error::need_more) return body_failed(ec);
+    }
     if (parser_->is_done()) return run_call();
     deadline_.expires_at(request_limit_);  // the body, and a 100 Continue before it
     if (!beast::iequals(parser_->get()[http::field::expect], "100-continue")) return read_body();
@@ -394,16 +396,18 @@ void HttpSession::read_body() {
     // Still under the limit set when the head began.
     http::async_read(stream_, buffer_, *parser_,
                      [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                         if (ec == http::error::body_limit)
-                             return self->send_error(413, code::invalid_request,
-                                                     "A requisição excede o tamanho máximo aceito.");
-                         if (ec == http::error::end_of_stream || ec == asio::error::eof ||
-                             ec == asio::error::connection_reset || ec == asio::error::operation_aborted)
-                             return self->close();
-                         if (ec) return self->send_error(400, code::invalid_request,
-                                                         "Requisição HTTP malformada.");
+                         if (ec) return self->body_failed(ec);
                          self->run_call();
                      });
+}
+
+void HttpSession::body_failed(beast::error_code ec) {
+    if (ec == http::error::body_limit)
+        return send_error(413, code::invalid_request, "A requisição excede o tamanho máximo aceito.");
+    if (ec == http::error::end_of_stream || ec == asio::error::eof || ec == asio::error::connection_reset ||
+        ec == asio::error::operation_aborted)
+        return close();
+    send_error(400, code::invalid_request, "Requisição HTTP malformada.");
 }
 
 // The reply a call comes to, or the remembered credential it found stale.

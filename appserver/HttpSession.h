@@ -104,6 +104,8 @@ private:
                           const std::optional<StoredOperator>& stored);
     void authorized(const StoredOperator& stored);
     void read_body();
+    // Answers a body that could not be read.
+    void body_failed(boost::beast::error_code ec);
     // The stored operator no longer matches a recalled credential: checked from the start.
     void recheck(Credentials credentials, std::optional<StoredOperator> stored);
     // Runs the call read, on this thread or a worker's, and writes its reply.
