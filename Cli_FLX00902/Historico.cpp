@@ -47,6 +47,7 @@ TfrmHistorico::TfrmHistorico(vcl::Component* owner, const std::string& caption, 
 
     btnFechar = Place(new vcl::Button(this), this, "btnFechar", 616, 338, 90, 25);
     btnFechar->SetCaption("&Fechar");
+    btnFechar->SetCancel(true);
     btnFechar->SetTabStop(true);
     btnFechar->OnClick = [this](vcl::Control&) { SetModalResult(vcl::mrOk); };
 }

@@ -121,6 +121,7 @@ void TfrmParcelas::Build() {
     btnSalvar->SetCaption("&Salvar");
     btnCancelar = Place(new vcl::Button(this), this, "btnCancelar", 350, 356, 90, 25);
     btnCancelar->SetCaption("&Cancelar");
+    btnCancelar->SetCancel(true);
     int order = 0;
     for (vcl::WinControl* c : std::initializer_list<vcl::WinControl*>{
              edtInscricao, depData, edtQtde, rbtValorParcela, rbtTotal, edtValor, btnVisualizar,

@@ -10,6 +10,7 @@
 #include "vcl/controls/Form.h"
 #include "vcl/controls/Menus.h"
 #include "vcl/controls/PageControl.h"
+#include "vcl/controls/StdCtrls.h"
 #include "vcl/controls/Utf8.h"
 
 namespace vcl {
@@ -136,6 +137,19 @@ void App::TypeText(std::string_view text) {
     }
 }
 
+namespace {
+
+// The form's Cancel button, when one can be pressed now.
+Button* CancelButtonOf(const Form& form) {
+    for (int i = 0; i < form.ComponentCount(); ++i) {
+        auto* button = dynamic_cast<Button*>(form.Components(i));
+        if (button && button->Cancel() && button->Showing() && button->EffectiveEnabled()) return button;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void App::DispatchKey(Word key, ShiftState shift, char32_t ch) {
     Form* form = ActiveForm();
     if (!form || !form->Showing()) return;
@@ -149,6 +163,9 @@ void App::DispatchKey(Word key, ShiftState shift, char32_t ch) {
     const bool preview = form->KeyPreview() && receiver != form;
     Word code = key;
     if (preview && form->OnKeyDown) form->OnKeyDown(*form, code, shift);
+    // Pressed where it is: the focus stays, so no exit handler runs for a dialog dismissed.
+    if (code == VK_ESCAPE && shift.Empty() && !receiver->WantsKey(code, shift))
+        if (Button* cancel = CancelButtonOf(*form)) return cancel->Click();
     if (code != 0) receiver->HandleKeyDown(code, shift);
     if (ch == 0) return;
     char32_t typed = ch;

@@ -1,6 +1,7 @@
 // The overview opened through the host's menu with real Qt input: the chart, the months and the
 // largest clients filled from the fixture (with three more months sent through the server), the
 // mouse resting on a bar, and a double click on a day opening the entry screen on that day.
+#include <memory>
 #include <QApplication>
 #include <QDate>
 #include <QGraphicsTextItem>
@@ -9,6 +10,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
@@ -143,6 +145,32 @@ TEST_F(OverviewScreen, ParcelarShowsTheClientsInscriptionFormatted) {
     EXPECT_EQ(typedName, "Beta Comercio Ltda");
     EXPECT_EQ(picked, "123.456.789-09");
     EXPECT_EQ(pickedName, "Ana Cliente");
+}
+
+// Esc dismisses the overview's two dialogs from the keyboard, wherever their focus is, as it
+// does the other dialogs of the suite. A dialog Esc left open is closed after a while all the
+// same, so that the test fails rather than waits.
+TEST_F(OverviewScreen, EscClosesParcelarAndTheHistory) {
+    ASSERT_NE(OpenOverview("01"), nullptr);
+    QTest::mouseClick(Find<QPushButton>("btnAtualizar"), Qt::LeftButton);  // the history wants a period shown
+    ASSERT_TRUE(WaitFor([] { return Bars() && Bars()->count() > 0; }));
+    for (const auto& [button, dialog] : {std::pair<const char*, QString>{"btnParcelar", "frmParcelasWindow"},
+                                         std::pair<const char*, QString>{"btnHistorico", "frmHistoricoWindow"}}) {
+        const auto stayed = std::make_shared<bool>(false);
+        bool shown = false;
+        WhenModal(dialog, [&shown, stayed](QWidget& up) {
+            shown = true;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTimer::singleShot(3000, &up, [&up, stayed] {
+                if (!up.isVisible()) return;
+                *stayed = true;
+                up.close();
+            });
+        });
+        QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton);
+        EXPECT_TRUE(shown) << dialog.toStdString();
+        EXPECT_FALSE(*stayed) << dialog.toStdString() << " stayed open after Esc";
+    }
 }
 
 }  // namespace

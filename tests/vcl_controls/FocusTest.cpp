@@ -190,4 +190,31 @@ TEST_F(FocusTest, TabSkipsWhatCannotTakeTheFocusOrHasNoTabStop) {
     EXPECT_EQ(Q->TabOrder(), 2);
 }
 
+// Esc presses the form's Cancel button where the focus is: no exit or enter handler runs, as
+// none would for a dialog dismissed; a button that is not Cancel, or is disabled, is not pressed.
+TEST_F(FocusTest, EscPressesTheFormsCancelButtonWithoutMovingTheFocus) {
+    auto* ok = new vcl::Button(&form);
+    ok->SetParent(&form);
+    auto* cancel = new vcl::Button(&form);
+    cancel->SetParent(&form);
+    std::vector<std::string> pressed;
+    ok->OnClick = [&](vcl::Control&) { pressed.push_back("ok"); };
+    cancel->OnClick = [&](vcl::Control&) { pressed.push_back("cancel"); };
+    vcl::Application().PressKey(vcl::VK_ESCAPE);
+    EXPECT_TRUE(pressed.empty());  // no Cancel button yet
+
+    cancel->SetCancel(true);
+    B->SetFocus();
+    log.clear();
+    vcl::Application().PressKey(vcl::VK_ESCAPE);
+    EXPECT_EQ(pressed, (std::vector<std::string>{"cancel"}));
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(form.ActiveControl(), B);
+
+    vcl::Application().PressKey(vcl::VK_ESCAPE, vcl::ShiftState{vcl::ssShift});
+    cancel->SetEnabled(false);
+    vcl::Application().PressKey(vcl::VK_ESCAPE);
+    EXPECT_EQ(pressed, (std::vector<std::string>{"cancel"}));
+}
+
 }  // namespace

@@ -142,6 +142,25 @@ TEST_F(GridTest, EscapeDropsTheTypedTextFirstAndThenTheRow) {
     EXPECT_EQ(table.State(), dsBrowse);
 }
 
+// While a cell or a row is being edited, Esc is the grid's: a Cancel button of the form is
+// pressed only by an Esc the grid has no use for.
+TEST_F(GridTest, EscapeUndoesTheEditBeforeItPressesTheFormsCancelButton) {
+    auto* cancel = new Button(&form);
+    cancel->SetParent(&form);
+    cancel->SetCancel(true);
+    int pressed = 0;
+    cancel->OnClick = [&](Control&) { ++pressed; };
+    Load({{"ann", 1}});
+    Type("zed");
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    EXPECT_EQ(table.State(), dsBrowse);
+    EXPECT_EQ(Name().AsString(), "ann");
+    EXPECT_EQ(pressed, 0);
+    Press(VK_ESCAPE);
+    EXPECT_EQ(pressed, 1);
+}
+
 TEST_F(GridTest, EscapeCancelsARowWhoseCellWasAlreadyWritten) {
     Load({{"ann", 1}});
     Type("zed");

@@ -77,9 +77,16 @@ class Button : public WinControl {
 public:
     explicit Button(Component* owner = nullptr);
     bool FocusOnClick() const override { return true; }
+    // A Cancel button is pressed by Esc anywhere on its form, unless the control in focus uses
+    // Esc itself (a grid while a cell or a row is being edited).
+    bool Cancel() const { return cancel_; }
+    void SetCancel(bool cancel) { cancel_ = cancel; }
 
 protected:
     void KeyPress(char32_t& key) override;
+
+private:
+    bool cancel_ = false;
 };
 
 // A command-bar button: never takes the focus, so a click leaves it where it was.

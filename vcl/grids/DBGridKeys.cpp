@@ -14,6 +14,7 @@ constexpr char32_t kBackspace = 8;
 }  // namespace
 
 bool DBGrid::WantsKey(Word key, ShiftState) const {
+    if (key == VK_ESCAPE) return editor_.Visible() || TableEditing();  // Esc undoes the edit
     return key == VK_TAB && options_.Has(dgTabs);
 }
 
