@@ -45,12 +45,26 @@ public:
     int editButtonClicks = 0;
 };
 
-class Grid : public SuiteTest {};
+class Grid : public SuiteTest {
+protected:
+    // Shows a new grid form and clicks its first row's second cell, which takes the focus.
+    void ShowAndClickCell() {
+        form = new GridForm;
+        vcl::qt::UserAction([form = form] { form->Show(); });
+        grid = SuiteTest::Grid("dbgGrade");
+        ASSERT_NE(grid, nullptr);
+        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(0, 1).center());
+        ASSERT_TRUE(WaitFor([] { return FocusName() == "dbgGrade"; })) << FocusName().toStdString();
+    }
+
+    GridForm* form = nullptr;
+    vcl::qt::GridWidget* grid = nullptr;
+};
 
 TEST_F(Grid, DrawsTheCellEditorWithTheFieldsMaskAndTheEllipsisButtonOfItsColumn) {
-    auto* form = new GridForm;
-    vcl::qt::UserAction([form] { form->Show(); });
-    vcl::qt::GridWidget* grid = SuiteTest::Grid("dbgGrade");
+    form = new GridForm;
+    vcl::qt::UserAction([form = form] { form->Show(); });
+    grid = SuiteTest::Grid("dbgGrade");
     ASSERT_NE(grid, nullptr);
     const QString firstDate = Cell("dbgGrade", 0, 0);
     EXPECT_EQ(firstDate, "01/01/2027");
@@ -73,19 +87,14 @@ TEST_F(Grid, DrawsTheCellEditorWithTheFieldsMaskAndTheEllipsisButtonOfItsColumn)
     QTest::mouseClick(grid, Qt::LeftButton, {}, grid->EditButtonRect(1, 1).center());
     EXPECT_EQ(form->editButtonClicks, 1);
     SaveScreenshot("grid-ellipsis");
-    vcl::qt::UserAction([form] { form->Close(); });  // an MDI child minimises on close
+    vcl::qt::UserAction([form = form] { form->Close(); });  // an MDI child minimises on close
     delete form;
 }
 
 // The model counts the emoji as one character, Qt as two units: keys typed, moves and the caret
 // drawn must all agree on where the caret stands.
 TEST_F(Grid, TheCaretAfterAnEmojiCountsItAsOneCharacter) {
-    auto* form = new GridForm;
-    vcl::qt::UserAction([form] { form->Show(); });
-    vcl::qt::GridWidget* grid = SuiteTest::Grid("dbgGrade");
-    ASSERT_NE(grid, nullptr);
-    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(0, 1).center());
-    ASSERT_TRUE(WaitFor([] { return FocusName() == "dbgGrade"; })) << FocusName().toStdString();
+    ASSERT_NO_FATAL_FAILURE(ShowAndClickCell());
     const QFontMetrics metrics(vcl::qt::ToQFont(form->grid->Font()), grid);
     // Where the caret stands after `before`, the text left of it.
     const auto caretAfter = [&](const QString& before) {
@@ -111,19 +120,14 @@ TEST_F(Grid, TheCaretAfterAnEmojiCountsItAsOneCharacter) {
     PressKey(Qt::Key_Down);  // leaves the row, which posts it
     EXPECT_EQ(Cell("dbgGrade", 0, 1), "Sé yx");
     EXPECT_EQ(grid->PaintedCaret(), -1);
-    vcl::qt::UserAction([form] { form->Close(); });
+    vcl::qt::UserAction([form = form] { form->Close(); });
     delete form;
 }
 
 // Typing past the width of the cell: the text slides left and the caret, after the last
 // character typed, stays inside the cell, left of the ellipsis button, not over the next column.
 TEST_F(Grid, TheCaretOfATextWiderThanItsCellStaysInsideTheCell) {
-    auto* form = new GridForm;
-    vcl::qt::UserAction([form] { form->Show(); });
-    vcl::qt::GridWidget* grid = SuiteTest::Grid("dbgGrade");
-    ASSERT_NE(grid, nullptr);
-    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(0, 1).center());
-    ASSERT_TRUE(WaitFor([] { return FocusName() == "dbgGrade"; })) << FocusName().toStdString();
+    ASSERT_NO_FATAL_FAILURE(ShowAndClickCell());
     const QString typed(30, 'W');
     PressKey(Qt::Key_unknown, Qt::NoModifier, typed);
     EXPECT_EQ(Cell("dbgGrade", 0, 1), typed);
@@ -133,7 +137,7 @@ TEST_F(Grid, TheCaretOfATextWiderThanItsCellStaysInsideTheCell) {
     PressKey(Qt::Key_Home);
     Cell("dbgGrade", 0, 1);  // paints
     EXPECT_EQ(grid->PaintedCaret(), grid->CellRect(0, 1).left() + vcl::qt::Scaled(2)) << "back at the start";
-    vcl::qt::UserAction([form] { form->Close(); });
+    vcl::qt::UserAction([form = form] { form->Close(); });
     delete form;
 }
 
