@@ -115,8 +115,10 @@ TEST_P(Login, OnAGuessingAddressAnOperatorWhoLoggedInThereGoesAheadOfNewCodes) {
     conn().execute("UPDATE OPERADOR SET DSSENHAHASH = :H WHERE CDOPERADOR = 'rui'",
                    {{"H", db::hash_password(new_password)}});
     for (int i = 0; i < 20; ++i) ASSERT_EQ(month_count("intruso" + std::to_string(i), "x").status, 401);
-    // Straight after the guess being checked when the login came.
-    EXPECT_EQ(guesses_left_when_logged_in("novo", "rui", new_password), 4);
+    // Ahead of every guess waiting: straight after the one being checked when the login came, or
+    // of all five when it came before the server took up the first (the sanitized build, loaded,
+    // sometimes reads the login's request first).
+    EXPECT_GE(guesses_left_when_logged_in("novo", "rui", new_password), 4);
 }
 
 TEST_P(Login, AChangedPasswordOrARemovedOperatorTakesEffectAtTheNextCall) {
