@@ -65,7 +65,6 @@ TNetConnection::LoginAgain& login_again() {
     return ask;
 }
 
-
 // A write to a connection the other side has closed (a balancer that dropped it, a server that
 // went away) must fail that call, not end the program: a TLS write reports it by SIGPIPE, whose
 // default ends the process. Plain sockets are written without the signal already. Set at each
