@@ -76,6 +76,9 @@ void ChartPeer::Rebuild() {
     QFont small = days->labelsFont();
     small.setPixelSize(Scaled(bars.size() > 40 ? 8 : 10));
     days->setLabelsFont(small);
+    // A label that does not fit its room is shown whole rather than cut down to an ellipsis:
+    // under many bars the room Qt gives the turned labels is a little short of them.
+    days->setTruncateLabels(false);
     chart->addAxis(days, Qt::AlignBottom);
     series->attachAxis(days);
     auto* values = new QValueAxis;
