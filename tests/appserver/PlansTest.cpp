@@ -30,6 +30,7 @@ public:
         return inner_.execute(sql, params);
     }
     void begin() override { inner_.begin(); }
+    void begin_read() override { inner_.begin_read(); }
     void commit() override { inner_.commit(); }
     void rollback() override { inner_.rollback(); }
     std::vector<Statement> seen;
