@@ -46,7 +46,7 @@ const db::BackendText probed_sql([](db::Backend b) {
 
 // About how many clients there are, read from what the database keeps anyway: SQLite's largest
 // row id (an over-estimate once clients were removed), PostgreSQL's count of the last analysis.
-// Zero or less when unknown.
+// Zero or less when unknown (a table never analysed), which keeps to probing.
 double estimated_clients(db::Connection& conn) {
     const char* sql = conn.backend() == db::Backend::SQLite
         ? "SELECT MAX(rowid) FROM CLIENTE"
@@ -74,7 +74,8 @@ std::string month_clients_packet(const CallContext& ctx, const std::string& comp
         ctx.require_company(company);
         return packet_text(wire::tables::cliente_cliente, db::Result{});
     }
-    if (codes.size() < whole_table_share * estimated_clients(conn))
+    const double clients = estimated_clients(conn);
+    if (clients <= 0 || codes.size() < whole_table_share * clients)
         return query_packet_text(conn, wire::tables::cliente_cliente, probed_sql(conn.backend()), month);
     PacketText packet(wire::tables::cliente_cliente);
     conn.query_each(whole_table_sql(conn.backend()), {{"EMPRESA", company}}, [&](const std::vector<db::Value>& row) {
