@@ -77,7 +77,7 @@ std::string month_clients_packet(const CallContext& ctx, const std::string& comp
     const double clients = estimated_clients(conn);
     if (clients <= 0 || codes.size() < whole_table_share * clients)
         return query_packet_text(conn, wire::tables::cliente_cliente, probed_sql(conn.backend()), month);
-    PacketText packet(wire::tables::cliente_cliente);
+    PacketText packet(wire::tables::cliente_cliente, codes.size());
     conn.query_each(whole_table_sql(conn.backend()), {{"EMPRESA", company}}, [&](const std::vector<db::Value>& row) {
         if (codes.contains(std::get<std::string>(row[code_column]))) packet.add(row);
     });
