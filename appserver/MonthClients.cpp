@@ -77,6 +77,10 @@ std::string month_clients_packet(const CallContext& ctx, const std::string& comp
     const double clients = estimated_clients(conn);
     if (clients <= 0 || codes.size() < whole_table_share * clients)
         return query_packet_text(conn, wire::tables::cliente_cliente, probed_sql(conn.backend()), month);
+    // PostgreSQL's planner prices sorting a small table below reading it in order from the index
+    // (1 000 clients: a scan and a sort in 0.64 ms, the index alone in 0.36): for this one read,
+    // to the end of its transaction, a sort is priced out.
+    if (conn.backend() == db::Backend::PostgreSQL) conn.execute("SET LOCAL enable_sort = off");
     PacketText packet(wire::tables::cliente_cliente, codes.size());
     conn.query_each(whole_table_sql(conn.backend()), {{"EMPRESA", company}}, [&](const std::vector<db::Value>& row) {
         if (codes.contains(std::get<std::string>(row[code_column]))) packet.add(row);

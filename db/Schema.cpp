@@ -15,7 +15,9 @@ const std::vector<std::string> suite_tables = {"EMPRESA", "CLIENTE", "PREVENTRAD
 // the month's list shows: a month of a large share of the clients reads the whole table from
 // here in that order, with no sort and no visit to the table (appserver/MonthClients.cpp):
 //   SQLite: SCAN C USING COVERING INDEX IX_CLIENTE_INSCRICAO_CODIGO
-//   PostgreSQL: Index Only Scan using ix_cliente_inscricao_codigo
+//   PostgreSQL: Index Only Scan using ix_cliente_inscricao_codigo (at a thousand clients its
+//   planner would rather sort, which the read prices out for itself)
+// A database made by an earlier version gets it from flx-db init, as every index here.
 std::string client_order_index(Backend backend) {
     if (backend == Backend::SQLite)
         return "CREATE INDEX IF NOT EXISTS IX_CLIENTE_INSCRICAO_CODIGO\n"

@@ -116,6 +116,7 @@ TEST_P(Plans, NoStatementOfTheServerScansTheForecastTable) {
     ASSERT_GE(recorder.seen.size(), calls.size());  // each call runs at least its own statement
 
     for (const Statement& s : recorder.seen) {
+        if (s.sql.rfind("SET ", 0) == 0) continue;  // a setting has no plan
         SCOPED_TRACE(s.sql);
         EXPECT_EQ(full_scans(conn(), s), std::vector<std::string>{});
     }
