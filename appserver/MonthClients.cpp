@@ -19,9 +19,10 @@ namespace appserver {
 namespace {
 
 // From this share of the client table on, reading all of it costs less than probing it for
-// each of the month's clients and sorting them: measured at 100 000 clients, probing and sorting
-// a tenth of them takes as long as the whole ordered read.
-constexpr double whole_table_share = 1.0 / 8;
+// each of the month's clients and sorting them. Measured at 100 000 clients: on SQLite the whole
+// ordered read takes as long as probing and sorting a tenth of them; on PostgreSQL, whose heap
+// is visited too until the table is vacuumed, as long as a fifth to a third.
+double whole_table_share(db::Backend backend) { return backend == db::Backend::SQLite ? 1.0 / 8 : 1.0 / 4; }
 
 // The month's client codes, once for each of its entries; the grant is a condition of the read
 // (operator_may_use), so no rows may also mean no grant.
@@ -75,7 +76,7 @@ std::string month_clients_packet(const CallContext& ctx, const std::string& comp
         return packet_text(wire::tables::cliente_cliente, db::Result{});
     }
     const double clients = estimated_clients(conn);
-    if (clients <= 0 || codes.size() < whole_table_share * clients)
+    if (clients <= 0 || codes.size() < whole_table_share(conn.backend()) * clients)
         return query_packet_text(conn, wire::tables::cliente_cliente, probed_sql(conn.backend()), month);
     // PostgreSQL's planner prices sorting a small table below reading it in order from the index
     // (1 000 clients: a scan and a sort in 0.64 ms, the index alone in 0.36): for this one read,

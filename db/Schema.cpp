@@ -13,7 +13,8 @@ const std::vector<std::string> suite_tables = {"EMPRESA", "CLIENTE", "PREVENTRAD
 
 // The clients in inscription order, then code, in byte order (db/TextOrder.h), with the columns
 // the month's list shows: a month of a large share of the clients reads the whole table from
-// here in that order, with no sort and no visit to the table (appserver/MonthClients.cpp):
+// here in that order, with no sort and, once vacuumed, no visit to the table
+// (appserver/MonthClients.cpp):
 //   SQLite: SCAN C USING COVERING INDEX IX_CLIENTE_INSCRICAO_CODIGO
 //   PostgreSQL: Index Only Scan using ix_cliente_inscricao_codigo (at a thousand clients its
 //   planner would rather sort, which the read prices out for itself)
