@@ -30,7 +30,8 @@ std::string with_room(std::size_t bytes) {
 
 }  // namespace
 
-PacketText::PacketText(const wire::Fields& fields) : fields_(fields), text_(with_room(64 * 1024)), out_(text_, fields) {}
+// Room for a packet of a few dozen rows, the usual size, from the start; a larger one grows.
+PacketText::PacketText(const wire::Fields& fields) : fields_(fields), text_(with_room(4 * 1024)), out_(text_, fields) {}
 
 void PacketText::add(const std::vector<db::Value>& row) {
     if (row.size() != fields_.size()) throw std::logic_error("query does not match its packet");
