@@ -579,7 +579,19 @@ void HttpSession::write_response(bool close, const std::string* json_body) {
     }
     put("\r\n");
     if (json_body) put(*json_body);
-    asio::async_write(stream_, asio::buffer(wire_), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+    // A plain reply nearly always goes out whole at once: written here, its end needs no turn of
+    // the event loop (a poll of the sockets and a handler run). Only what the socket did not take
+    // is left to the loop.
+    beast::error_code ec;
+    const std::size_t sent = stream_.write_now(asio::buffer(wire_), ec);
+    if (ec || sent == wire_.size()) {
+        auto self = shared_from_this();
+        // A next request already read would be served from within this one; from the loop
+        // instead, so that a client sending many at once cannot stack them up.
+        if (buffer_.size() > 0) return asio::post(stream_.get_executor(), [self, ec] { self->on_written(ec); });
+        return on_written(ec);
+    }
+    asio::async_write(stream_, asio::buffer(wire_) + sent, [self = shared_from_this()](beast::error_code ec, std::size_t) {
         self->on_written(ec);
     });
 }

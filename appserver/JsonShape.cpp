@@ -101,6 +101,7 @@ JsonShape copy(dom::element from, json& to, std::size_t open) {
             if (open >= max_json_depth) return JsonShape::too_deep;
             to = json::array();
             auto& items = to.get_ref<json::array_t&>();
+            items.reserve(dom::array(from).size());
             for (dom::element item : dom::array(from)) {
                 items.emplace_back();
                 if (const auto shape = copy(item, items.back(), open + 1); shape != JsonShape::ok) return shape;

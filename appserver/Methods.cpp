@@ -2,6 +2,7 @@
 // (GetClienteData takes the last day before the first; GetClienteMes and GetDataMes the client
 // before the company; GetDataAux the date as dd/mm/yyyy text).
 #include "appserver/Methods.h"
+#include <initializer_list>
 #include <map>
 #include <set>
 #include "appserver/ApplyChanges.h"
@@ -54,7 +55,10 @@ std::string query_packet(const CallContext& ctx, const wire::Fields& fields, con
 // the credential) itself, operator_may_use(":EMPRESA"): one round trip where a check before it
 // would cost two. No rows may also mean no grant, which is then told apart.
 std::string granted_packet(const CallContext& ctx, const wire::Fields& fields, const std::string& sql,
-                           const std::string& company, db::Params params) {
+                           const std::string& company, std::initializer_list<db::Params::value_type> given) {
+    db::Params params;
+    params.reserve(given.size() + 2);  // with the operator's two
+    params.insert(params.end(), given);
     ctx.add_operator(params);
     std::size_t rows = 0;
     std::string packet = query_packet_text(ctx.conn(), fields, sql, params, &rows);

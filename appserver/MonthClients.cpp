@@ -65,7 +65,9 @@ std::string month_clients_packet(const CallContext& ctx, const std::string& comp
     db::Connection& conn = ctx.conn();
     const db::ReadTransaction snapshot(conn);
     const db::Params month = {{"EMPRESA", company}, {"PRIMEIRO", first}, {"ULTIMO", last}};
-    db::Params granted = month;
+    db::Params granted;
+    granted.reserve(month.size() + 2);  // with the operator's two
+    granted.insert(granted.end(), month.begin(), month.end());
     ctx.add_operator(granted);
     TextSet codes;
     conn.query_each(month_codes_sql, granted, [&](const std::vector<db::Value>& row) {

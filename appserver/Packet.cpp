@@ -34,12 +34,14 @@ std::size_t widest_row(const wire::Fields& fields) {
 
 std::string with_room(std::size_t bytes) {
     std::string text;
-    text.reserve(std::max<std::size_t>(bytes, 64 * 1024));
+    text.reserve(std::max<std::size_t>(bytes, 4 * 1024));
     return text;
 }
 
 }  // namespace
 
+// Room for a packet of a few dozen rows, the usual size, from the start, or for all the rows
+// expected; a larger one grows.
 PacketText::PacketText(const wire::Fields& fields, std::size_t expected_rows)
     : fields_(fields), text_(with_room(expected_rows * widest_row(fields))), out_(text_, fields) {}
 

@@ -14,6 +14,13 @@ using nlohmann::json;
 
 bool valid_id(const json& id) { return id.is_string() || id.is_number() || id.is_null(); }
 
+// The id as the reply gives it back; a whole number, what clients send, written straight.
+std::string id_text(const json& id) {
+    if (id.is_number_unsigned()) return std::to_string(id.get<json::number_unsigned_t>());
+    if (id.is_number_integer()) return std::to_string(id.get<json::number_integer_t>());
+    return reply_text(id);
+}
+
 ReplyText run(const ReadRequest& request, const CallContext& ctx) {
     const json& id = request.id;
     const std::string& name = request.method;
@@ -25,7 +32,7 @@ ReplyText run(const ReadRequest& request, const CallContext& ctx) {
     if (!params.is_array())
         return error_reply_text(id, code::invalid_params, "Os parâmetros devem ser uma lista.");
     try {
-        return {"{\"jsonrpc\":\"2.0\",\"id\":" + reply_text(id) + ",\"result\":" + (*method)(params, ctx) + "}"};
+        return {"{\"jsonrpc\":\"2.0\",\"id\":" + id_text(id) + ",\"result\":" + (*method)(params, ctx) + "}"};
     } catch (const RpcError& e) {
         return error_reply_text(id, e.code(), e.what());
     } catch (const db::Error& e) {

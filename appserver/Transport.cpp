@@ -2,7 +2,9 @@
 #include "appserver/Transport.h"
 #include <openssl/err.h>
 #include <openssl/ssl.h>
+#include <cerrno>
 #include <stdexcept>
+#include <sys/socket.h>
 
 namespace appserver {
 namespace {
@@ -42,6 +44,16 @@ bool starts_like_tls(boost::asio::const_buffer first_bytes) {
 Transport::Transport(boost::asio::ip::tcp::socket socket, ssl::context* tls)
     : stream_(tls ? decltype(stream_)(std::in_place_type<Tls>, std::move(socket), *tls)
                   : decltype(stream_)(std::in_place_type<boost::beast::tcp_stream>, std::move(socket))) {}
+
+std::size_t Transport::write_now(boost::asio::const_buffer bytes, boost::system::error_code& ec) {
+    ec = {};
+    if (secure()) return 0;
+    const ssize_t sent = ::send(socket().native_handle(), bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (sent >= 0) return static_cast<std::size_t>(sent);
+    if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+        ec.assign(errno, boost::asio::error::get_system_category());
+    return 0;
+}
 
 boost::beast::tcp_stream& Transport::tcp() {
     if (auto* tls = std::get_if<Tls>(&stream_)) return tls->next_layer();

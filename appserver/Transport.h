@@ -61,6 +61,11 @@ public:
         std::get<Tls>(stream_).async_write_some(buffers, std::forward<Handler>(handler));
     }
 
+    // A plain connection's bytes written at once as far as the socket takes them without
+    // waiting; gives how many went (none on TLS, whose records only its stream may write). A
+    // failure other than a full socket is left in `ec`.
+    std::size_t write_now(boost::asio::const_buffer bytes, boost::system::error_code& ec);
+
 private:
     std::variant<boost::beast::tcp_stream, Tls> stream_;
 };

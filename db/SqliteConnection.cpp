@@ -47,9 +47,18 @@ struct Prepared {
     std::vector<bool> is_date;  // of each result column, known once prepared
 };
 
+// SQLite's count of the memory it uses takes a lock of the whole process around each of its
+// allocations; nothing here reads that count. Only possible before SQLite has started, which
+// the first connection of a process does; later calls are refused and change nothing.
+void without_memory_statistics() {
+    static const bool once = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
+    (void)once;
+}
+
 class SqliteConnection : public Connection {
 public:
     SqliteConnection(const std::string& path, Open open) {
+        without_memory_statistics();
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (open == Open::Create ? SQLITE_OPEN_CREATE : 0);
         const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
         if (rc != SQLITE_OK) {
@@ -182,7 +191,8 @@ private:
         Prepared& p = prepared(sql);
         sqlite3_stmt* s = p.stmt.get();
         sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
+        // Every parameter is bound again below (order_values leaves none without a value), so
+        // the last call's values need no clearing first.
         const std::vector<const Value*> values = order_values(p.names, params);
         for (std::size_t i = 0; i < values.size(); ++i) {
             const int index = static_cast<int>(i) + 1;
@@ -191,8 +201,10 @@ private:
                 rc = sqlite3_bind_text(s, index, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
             else if (auto number = std::get_if<double>(values[i]))
                 rc = sqlite3_bind_double(s, index, *number);
-            else if (auto date = std::get_if<Date>(values[i]))
-                rc = sqlite3_bind_text(s, index, date_text(*date).c_str(), -1, SQLITE_TRANSIENT);
+            else if (auto date = std::get_if<Date>(values[i])) {
+                const std::string text = date_text(*date);
+                rc = sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            }
             else
                 rc = sqlite3_bind_null(s, index);
             if (rc != SQLITE_OK) fail();

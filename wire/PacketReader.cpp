@@ -40,6 +40,7 @@ FieldDef read_field(dom::element item, const std::string& where) {
 Fields read_fields(dom::element list) {
     if (list.type() != Type::ARRAY) malformed("\"fields\" não é uma lista");
     Fields fields;
+    fields.reserve(dom::array(list).size());
     for (dom::element item : dom::array(list))
         fields.push_back(read_field(item, "campo " + std::to_string(fields.size() + 1)));
     check_fields(fields);

@@ -2,6 +2,7 @@
 // forecast changes, and the server goes on serving the next honest call.
 #include <gtest/gtest.h>
 #include <fstream>
+#include <set>
 #include <thread>
 #include "tests/appserver/AppServerFixture.h"
 #include "tests/appserver/RawHttp.h"
@@ -98,6 +99,39 @@ TEST_P(HostileHttp, PipelinedCallsAreEachAnsweredInTheirOrder) {
         at = replies.find("\"id\":" + std::to_string(id) + ",", at);
         ASSERT_NE(at, std::string::npos) << "reply " << id << " missing or out of order";
     }
+}
+
+// A reply far larger than a socket takes at once, to a client that reads it only later: what the
+// first write leaves goes on from where it stopped, and the packet arrives whole.
+TEST_P(HostileHttp, AReplyLargerThanTheSocketTakesArrivesWhole) {
+    constexpr int clients = 100000;
+    const std::string n = std::to_string(clients), name = "'" + std::string(40, 'N') + "' || ";
+    if (conn().backend() == db::Backend::PostgreSQL) {
+        conn().execute("INSERT INTO CLIENTE SELECT 'L' || i, lpad(i::text, 14, '0'), " + name +
+                       "i, 'Cliente', 'J' FROM generate_series(1, " + n + ") i");
+    } else {
+        conn().execute("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < " + n + ") "
+                       "INSERT INTO CLIENTE SELECT 'L' || I, substr('0000000000000' || I, -14), " + name +
+                       "I, 'Cliente', 'J' FROM N");
+    }
+    conn().execute("INSERT INTO PREVENTRADA SELECT '02', CDCLIENTE, '2026-06-15', 1 FROM CLIENTE WHERE CDCLIENTE LIKE 'L%'");
+    RawConnection raw(port());
+    ASSERT_TRUE(raw.send(rpc_post(R"({"jsonrpc":"2.0","id":7,"method":"GetClienteCliente","params":["02",46174,46203]})",
+                                  ana())));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the server meets a full socket
+    const std::string reply = raw.read_replies(1, std::chrono::seconds(60));
+    ASSERT_EQ(statuses(reply), std::vector<int>{200});
+    const json message = json::parse(first_body(reply), nullptr, false);
+    ASSERT_TRUE(message.contains("result")) << reply.substr(0, 300);
+    EXPECT_EQ(message["id"], 7);
+    std::set<std::string> seeded;
+    for (const json& row : message["result"]["rows"]) {
+        ASSERT_EQ(row.size(), 5u) << row.dump();
+        const std::string client = row[2].get<std::string>();
+        if (client[0] == 'L') seeded.insert(client);
+    }
+    EXPECT_EQ(seeded.size(), static_cast<std::size_t>(clients));
+    expect_still_serving();
 }
 
 TEST_P(HostileHttp, DeepNestingIsRefusedWithoutBuildingIt) {
