@@ -70,8 +70,8 @@ std::string month_clients_packet(const CallContext& ctx, const std::string& comp
     granted.insert(granted.end(), month.begin(), month.end());
     ctx.add_operator(granted);
     TextSet codes;
-    conn.query_each(month_codes_sql, granted, [&](const std::vector<db::Value>& row) {
-        codes.insert(std::get<std::string>(row.front()));
+    conn.query_each_view(month_codes_sql, granted, [&](const std::vector<db::CellView>& row) {
+        codes.insert(std::get<std::string_view>(row.front()));
     });
     if (codes.empty()) {
         ctx.require_company(company);
@@ -85,8 +85,9 @@ std::string month_clients_packet(const CallContext& ctx, const std::string& comp
     // to the end of its transaction, a sort is priced out.
     if (conn.backend() == db::Backend::PostgreSQL) conn.execute("SET LOCAL enable_sort = off");
     PacketText packet(wire::tables::cliente_cliente, codes.size());
-    conn.query_each(whole_table_sql(conn.backend()), {{"EMPRESA", company}}, [&](const std::vector<db::Value>& row) {
-        if (codes.contains(std::get<std::string>(row[code_column]))) packet.add(row);
+    conn.query_each_view(whole_table_sql(conn.backend()), {{"EMPRESA", company}},
+                         [&](const std::vector<db::CellView>& row) {
+        if (codes.contains(std::get<std::string_view>(row[code_column]))) packet.add(row);
     });
     return std::move(packet).finish();
 }

@@ -7,11 +7,11 @@
 namespace appserver {
 namespace {
 
-void write_cell(wire::PacketWriter& out, const wire::FieldDef& field, const db::Value& value) {
+void write_cell(wire::PacketWriter& out, const wire::FieldDef& field, const db::CellView& value) {
     if (std::holds_alternative<std::monostate>(value)) return out.null();
     switch (field.type) {
         case wire::FieldType::String:
-            if (auto* s = std::get_if<std::string>(&value)) return out.text(*s);
+            if (auto* s = std::get_if<std::string_view>(&value)) return out.text(*s);
             break;
         case wire::FieldType::Float:
             if (auto* d = std::get_if<double>(&value)) return out.number(*d);
@@ -45,11 +45,17 @@ std::string with_room(std::size_t bytes) {
 PacketText::PacketText(const wire::Fields& fields, std::size_t expected_rows)
     : fields_(fields), text_(with_room(expected_rows * widest_row(fields))), out_(text_, fields) {}
 
-void PacketText::add(const std::vector<db::Value>& row) {
+void PacketText::add(const std::vector<db::CellView>& row) {
     if (row.size() != fields_.size()) throw std::logic_error("query does not match its packet");
     out_.begin_row();
     for (std::size_t i = 0; i < fields_.size(); ++i) write_cell(out_, fields_[i], row[i]);
     out_.end_row();
+}
+
+void PacketText::add(const std::vector<db::Value>& row) {
+    held_row_.resize(row.size());
+    for (std::size_t i = 0; i < row.size(); ++i) held_row_[i] = db::view_of(row[i]);
+    add(held_row_);
 }
 
 std::string PacketText::finish() && {
@@ -66,7 +72,7 @@ std::string packet_text(const wire::Fields& fields, const db::Result& result) {
 std::string query_packet_text(db::Connection& conn, const wire::Fields& fields, const std::string& sql,
                               const db::Params& params, std::size_t* rows) {
     PacketText packet(fields);
-    const std::size_t n = conn.query_each(sql, params, [&](const std::vector<db::Value>& row) { packet.add(row); });
+    const std::size_t n = conn.query_each_view(sql, params, [&](const std::vector<db::CellView>& row) { packet.add(row); });
     if (rows) *rows = n;
     return std::move(packet).finish();
 }

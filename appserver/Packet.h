@@ -15,12 +15,14 @@ public:
     // `expected_rows`, when known, gives the text room for them all at once: a large packet
     // grown by doubling would copy itself and touch fresh memory at each step.
     explicit PacketText(const wire::Fields& fields, std::size_t expected_rows = 0);
+    void add(const std::vector<db::CellView>& row);
     void add(const std::vector<db::Value>& row);
     std::string finish() &&;
 private:
     const wire::Fields& fields_;
     std::string text_;
     wire::PacketWriter out_;
+    std::vector<db::CellView> held_row_;  // a held row seen as views, its room reused
 };
 
 // The packet text of a result whose columns match `fields`.

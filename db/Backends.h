@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include "db/Database.h"
 
 namespace db::detail {
@@ -14,6 +15,14 @@ std::unique_ptr<Connection> open_postgresql(const std::string& url);
 inline void assign_text(Value& cell, std::string_view text) {
     if (auto* held = std::get_if<std::string>(&cell)) held->assign(text);
     else cell.emplace<std::string>(text);
+}
+
+// Puts a cell read in place into such a row, its text copied out.
+inline void assign_cell(Value& cell, const CellView& read) {
+    std::visit([&](const auto& value) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string_view>) assign_text(cell, value);
+        else cell = value;
+    }, read);
 }
 
 }  // namespace db::detail

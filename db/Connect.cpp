@@ -2,6 +2,7 @@
 #include "db/Database.h"
 #include "db/Backends.h"
 #include "db/NamedParams.h"
+#include <type_traits>
 
 namespace db {
 
@@ -15,6 +16,22 @@ std::size_t Connection::query_each(const std::string& sql, const Params& params,
     const Result result = query(sql, params);
     for (const auto& row : result.rows) read(row);
     return result.rows.size();
+}
+
+CellView view_of(const Value& cell) {
+    return std::visit([](const auto& value) -> CellView {
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) return std::string_view(value);
+        else return value;
+    }, cell);
+}
+
+std::size_t Connection::query_each_view(const std::string& sql, const Params& params, const RowViewReader& read) {
+    std::vector<CellView> view;
+    return query_each(sql, params, [&](const std::vector<Value>& row) {
+        view.assign(row.size(), CellView{});
+        for (std::size_t i = 0; i < row.size(); ++i) view[i] = view_of(row[i]);
+        read(view);
+    });
 }
 
 std::unique_ptr<Connection> connect(const std::string& url, Open open) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -46,6 +47,13 @@ enum class Backend { SQLite, PostgreSQL };
 // Takes the rows of a query one at a time; each row is overwritten by the next one.
 using RowReader = std::function<void(const std::vector<Value>& row)>;
 
+// A cell as the database holds it while its row is read: a text is a view of the database's own
+// memory, which lasts only until the next row.
+using CellView = std::variant<std::monostate, std::string_view, double, Date>;
+using RowViewReader = std::function<void(const std::vector<CellView>& row)>;
+// A held cell seen as a view, for code that takes both; valid while `cell` is unchanged.
+CellView view_of(const Value& cell);
+
 // One connection serves one thread at a time; threads share a database through db::Pool.
 class Connection {
 public:
@@ -55,6 +63,9 @@ public:
     // The rows of a query handed to `read` as they come, none kept, so that a large result is
     // never held whole; gives the number of rows. By default through query().
     virtual std::size_t query_each(const std::string& sql, const Params& params, const RowReader& read);
+    // As query_each, with the texts not copied out of the database: for a reader that uses each
+    // row at once and keeps nothing of it. By default through query_each().
+    virtual std::size_t query_each_view(const std::string& sql, const Params& params, const RowViewReader& read);
     // Runs a statement that returns no rows; gives the number of rows it changed.
     virtual long long execute(const std::string& sql, const Params& params = {}) = 0;
     virtual void begin() = 0;

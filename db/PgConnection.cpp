@@ -110,12 +110,23 @@ public:
 
     std::size_t query_each(const std::string& sql, const Params& params, const RowReader& read) override {
         PgResult r = run(sql, params);
-        std::vector<Oid> types(static_cast<std::size_t>(PQnfields(r.get())));
-        for (std::size_t c = 0; c < types.size(); ++c) types[c] = PQftype(r.get(), static_cast<int>(c));
+        const std::vector<Oid> types = column_types(r.get());
         std::vector<Value> row(types.size());
         const int rows = PQntuples(r.get());
         for (int i = 0; i < rows; ++i) {
             read_row(r.get(), i, types, row);
+            read(row);
+        }
+        return static_cast<std::size_t>(rows);
+    }
+
+    std::size_t query_each_view(const std::string& sql, const Params& params, const RowViewReader& read) override {
+        PgResult r = run(sql, params);
+        const std::vector<Oid> types = column_types(r.get());
+        std::vector<CellView> row(types.size());
+        const int rows = PQntuples(r.get());
+        for (int i = 0; i < rows; ++i) {
+            for (std::size_t c = 0; c < row.size(); ++c) row[c] = view(r.get(), i, static_cast<int>(c), types[c]);
             read(row);
         }
         return static_cast<std::size_t>(rows);
@@ -216,40 +227,37 @@ private:
         return statement.prepared.emplace_back(types, std::move(name)).second;
     }
 
-    // Row `i` of `r` into `row`, reusing the room its texts already have.
-    static void read_row(const PGresult* r, int i, const std::vector<Oid>& types, std::vector<Value>& row) {
-        for (std::size_t c = 0; c < row.size(); ++c) read(r, i, static_cast<int>(c), types[c], row[c]);
+    static std::vector<Oid> column_types(const PGresult* r) {
+        std::vector<Oid> types(static_cast<std::size_t>(PQnfields(r)));
+        for (std::size_t c = 0; c < types.size(); ++c) types[c] = PQftype(r, static_cast<int>(c));
+        return types;
     }
 
-    static void read(const PGresult* r, int row, int column, Oid type, Value& cell) {
-        if (PQgetisnull(r, row, column)) {
-            cell = std::monostate{};
-            return;
-        }
+    // Row `i` of `r` into `row`, reusing the room its texts already have.
+    static void read_row(const PGresult* r, int i, const std::vector<Oid>& types, std::vector<Value>& row) {
+        for (std::size_t c = 0; c < row.size(); ++c) assign_cell(row[c], view(r, i, static_cast<int>(c), types[c]));
+    }
+
+    static CellView view(const PGresult* r, int row, int column, Oid type) {
+        if (PQgetisnull(r, row, column)) return std::monostate{};
         const std::string_view text(PQgetvalue(r, row, column), static_cast<std::size_t>(PQgetlength(r, row, column)));
         switch (type) {
         case oid_int2: case oid_int4: case oid_int8: case oid_oid:
         case oid_float4: case oid_float8: case oid_numeric:
-            cell = number(text);
-            return;
+            return number(text);
         case oid_bool:  // as SQLite gives a comparison: 1 or 0
-            cell = text[0] == 't' ? 1.0 : 0.0;
-            return;
+            return text[0] == 't' ? 1.0 : 0.0;
         case oid_date:
-            if (auto date = wire::parse_iso_date(text)) {
-                cell = *date;
-                return;
-            }
+            if (auto date = wire::parse_iso_date(text)) return *date;
             break;
         case oid_bpchar: {
             // CHAR(n) pads with blanks that carry no meaning; SQLite gives the text as stored.
             std::size_t end = text.size();
             while (end > 0 && text[end - 1] == ' ') --end;
-            assign_text(cell, text.substr(0, end));
-            return;
+            return text.substr(0, end);
         }
         }
-        assign_text(cell, text);
+        return text;
     }
 
     PGconn* conn_;

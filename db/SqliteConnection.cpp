@@ -123,6 +123,21 @@ public:
         return count;
     }
 
+    std::size_t query_each_view(const std::string& sql, const Params& params, const RowViewReader& read) override {
+        const Prepared& p = bind(sql, params);
+        sqlite3_stmt* s = p.stmt.get();
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> reset_after(s, sqlite3_reset);
+        const std::vector<bool>& is_date = p.is_date;
+        std::vector<CellView> row(is_date.size());
+        std::size_t count = 0;
+        while (step(s)) {
+            for (std::size_t i = 0; i < row.size(); ++i) row[i] = view(s, static_cast<int>(i), is_date[i]);
+            read(row);
+            ++count;
+        }
+        return count;
+    }
+
     long long execute(const std::string& sql, const Params& params) override {
         sqlite3_stmt* s = bind(sql, params).stmt.get();
         const sqlite3_int64 before = sqlite3_total_changes64(db_);
@@ -236,23 +251,20 @@ private:
 
     // The current row into `row`, reusing the room its texts already have.
     static void read_row(sqlite3_stmt* s, const std::vector<bool>& is_date, std::vector<Value>& row) {
-        for (std::size_t i = 0; i < row.size(); ++i) read(s, static_cast<int>(i), is_date[i], row[i]);
+        for (std::size_t i = 0; i < row.size(); ++i) assign_cell(row[i], view(s, static_cast<int>(i), is_date[i]));
     }
 
-    static void read(sqlite3_stmt* s, int i, bool is_date, Value& cell) {
+    static CellView view(sqlite3_stmt* s, int i, bool is_date) {
         switch (sqlite3_column_type(s, i)) {
-        case SQLITE_NULL: cell = std::monostate{}; return;
-        case SQLITE_INTEGER: cell = static_cast<double>(sqlite3_column_int64(s, i)); return;
-        case SQLITE_FLOAT: cell = sqlite3_column_double(s, i); return;
+        case SQLITE_NULL: return std::monostate{};
+        case SQLITE_INTEGER: return static_cast<double>(sqlite3_column_int64(s, i));
+        case SQLITE_FLOAT: return sqlite3_column_double(s, i);
         default: {
             const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
             const std::string_view text(data ? data : "", static_cast<std::size_t>(sqlite3_column_bytes(s, i)));
             if (is_date)
-                if (auto date = wire::parse_iso_date(text)) {
-                    cell = *date;
-                    return;
-                }
-            assign_text(cell, text);
+                if (auto date = wire::parse_iso_date(text)) return *date;
+            return text;
         }
         }
     }

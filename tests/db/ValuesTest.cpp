@@ -1,5 +1,6 @@
 // Typed values both ways: text, float, numeric, date and null, as stored in the suite's tables.
 #include <gtest/gtest.h>
+#include <type_traits>
 #include "tests/support/TestDb.h"
 
 namespace {
@@ -82,20 +83,36 @@ TEST_P(Values, FixedWidthCodesReadBackWithoutPadding) {
     EXPECT_EQ(r.rows.at(0).at(0), db::Value(std::string("7")));
 }
 
+// A row read in place, copied out so that it can be compared once the query is done.
+std::vector<db::Value> held(const std::vector<db::CellView>& row) {
+    std::vector<db::Value> cells;
+    for (const auto& cell : row)
+        cells.push_back(std::visit([](const auto& value) -> db::Value {
+            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string_view>) return std::string(value);
+            else return value;
+        }, cell));
+    return cells;
+}
+
 // The row handed over one at a time is read again into the same cells: a cell whose kind changes
-// from one row to the next (text, null, a longer or shorter text, a date) reads as query() gives it.
+// from one row to the next (text, null, a longer or shorter text, a date, a padded CHAR) reads as
+// query() gives it, whether the row's texts are copied out or seen in place.
 TEST_P(Values, RowsReadOneAtATimeAreTheRowsOfTheQuery) {
     conn().execute("INSERT INTO CLIENTE VALUES ('C2', '1', 'Um nome bem mais longo que o primeiro', 'F', 'J')");
     conn().execute("INSERT INTO CLIENTE VALUES ('C3', '2', 'C', 'F', 'J')");
     insert_entry(db::Date{2024, 5, 2}, 10.0);
     const std::string sql =
-        "SELECT C.CDCLIENTE, C.NMRAZSOCCLIE, P.DTPREVENTR, P.VRPREVENTR FROM CLIENTE C "
+        "SELECT C.CDCLIENTE, C.NMRAZSOCCLIE, P.DTPREVENTR, P.VRPREVENTR, P.CDEMPRESA FROM CLIENTE C "
         "LEFT JOIN PREVENTRADA P ON P.CDCLIENTE = C.CDCLIENTE ORDER BY C.CDCLIENTE DESC";
-    std::vector<std::vector<db::Value>> each;
-    const std::size_t n = conn().query_each(sql, {}, [&](const std::vector<db::Value>& row) { each.push_back(row); });
-    EXPECT_EQ(n, 3u);
-    EXPECT_EQ(each, conn().query(sql).rows);
-    EXPECT_EQ(each.at(2).at(2), db::Value(db::Date{2024, 5, 2}));
+    const auto rows = conn().query(sql).rows;
+    std::vector<std::vector<db::Value>> each, viewed;
+    EXPECT_EQ(conn().query_each(sql, {}, [&](const std::vector<db::Value>& row) { each.push_back(row); }), 3u);
+    EXPECT_EQ(conn().query_each_view(sql, {}, [&](const std::vector<db::CellView>& row) { viewed.push_back(held(row)); }),
+              3u);
+    EXPECT_EQ(each, rows);
+    EXPECT_EQ(viewed, rows);
+    EXPECT_EQ(rows.at(2).at(2), db::Value(db::Date{2024, 5, 2}));
+    EXPECT_EQ(rows.at(2).at(4), db::Value(std::string("01")));
 }
 
 // A reader that gives up half-way leaves no statement running: the table can be dropped at once.
@@ -104,6 +121,9 @@ TEST_P(Values, AReaderThatThrowsLeavesNothingOpen) {
     conn().execute("INSERT INTO T_LIDAS VALUES (1), (2), (3)");
     EXPECT_THROW(conn().query_each("SELECT N FROM T_LIDAS", {},
                                    [](const std::vector<db::Value>&) { throw std::runtime_error("enough"); }),
+                 std::runtime_error);
+    EXPECT_THROW(conn().query_each_view("SELECT N FROM T_LIDAS", {},
+                                        [](const std::vector<db::CellView>&) { throw std::runtime_error("enough"); }),
                  std::runtime_error);
     EXPECT_NO_THROW(conn().execute("DROP TABLE T_LIDAS"));
 }
