@@ -254,14 +254,19 @@ private:
         for (std::size_t i = 0; i < row.size(); ++i) assign_cell(row[i], view(s, static_cast<int>(i), is_date[i]));
     }
 
+    // The cell's value object is asked directly: each sqlite3_column_ call looks the column up and
+    // checks the connection's error state again, three times a cell for a text. The value is
+    // "unprotected", which only matters to a connection used by several threads at once; a
+    // connection here serves one thread at a time.
     static CellView view(sqlite3_stmt* s, int i, bool is_date) {
-        switch (sqlite3_column_type(s, i)) {
+        sqlite3_value* value = sqlite3_column_value(s, i);
+        switch (sqlite3_value_type(value)) {
         case SQLITE_NULL: return std::monostate{};
-        case SQLITE_INTEGER: return static_cast<double>(sqlite3_column_int64(s, i));
-        case SQLITE_FLOAT: return sqlite3_column_double(s, i);
+        case SQLITE_INTEGER: return static_cast<double>(sqlite3_value_int64(value));
+        case SQLITE_FLOAT: return sqlite3_value_double(value);
         default: {
-            const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-            const std::string_view text(data ? data : "", static_cast<std::size_t>(sqlite3_column_bytes(s, i)));
+            const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            const std::string_view text(data ? data : "", static_cast<std::size_t>(sqlite3_value_bytes(value)));
             if (is_date)
                 if (auto date = wire::parse_iso_date(text)) return *date;
             return text;
