@@ -100,7 +100,7 @@ bool PlainHttpConnection::WriteAll(const std::string& bytes) {
 }
 
 bool PlainHttpConnection::ReadMore() {
-    char chunk[16 * 1024];
+    char chunk[64 * 1024];
     for (;;) {
         if (!wait_for(fd_, POLLIN, io_timeout_)) return false;
         const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
@@ -140,6 +140,8 @@ httplib::Result PlainHttpConnection::Send(const std::string& method, const std::
     const bool bracketed = host_.find(':') != npos;  // an IPv6 address
     request.append(bracketed ? "[" : "").append(host_).append(bracketed ? "]" : "");
     request.append(":").append(std::to_string(port_)).append("\r\n");
+    // Replies as they are: this reader undoes no compression a balancer might apply.
+    request.append("Accept-Encoding: identity\r\n");
     for (const auto& [name, value] : headers) request.append(name).append(": ").append(value).append("\r\n");
     if (!content_type.empty()) {
         request.append("Content-Type: ").append(content_type).append("\r\n");
@@ -203,9 +205,16 @@ bool PlainHttpConnection::ReadReply(httplib::Response& reply, bool& keep_open) {
             std::size_t size = 0;
             const auto read = std::from_chars(length.data(), length.data() + length.size(), size);
             if (read.ec != std::errc() || read.ptr != length.data() + length.size()) return false;
+            in_.reserve(at + size);  // a large packet read without growing copies
             if (!HaveBytes(at, size)) return false;
-            reply.body.assign(in_, at, size);
-            in_.erase(0, at + size);
+            in_.erase(0, at);
+            if (in_.size() == size) {
+                reply.body = std::move(in_);
+                in_.clear();
+            } else {
+                reply.body.assign(in_, 0, size);
+                in_.erase(0, size);
+            }
             return true;
         }
         in_.erase(0, at);

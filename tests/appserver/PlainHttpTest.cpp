@@ -148,7 +148,7 @@ TEST(PlainHttp, ARequestGoesOutAsWrittenAndAClosedIdleConnectionIsOpenedAgain) {
     const auto requests = peer.requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1], "POST /rpc/X HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(peer.port()) +
-                               "\r\nAuthorization: Basic YTpi\r\nContent-Type: application/json\r\n"
+                               "\r\nAccept-Encoding: identity\r\nAuthorization: Basic YTpi\r\nContent-Type: application/json\r\n"
                                "Content-Length: 8\r\n\r\n{\"id\":2}");
 }
 
