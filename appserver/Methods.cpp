@@ -8,6 +8,7 @@
 #include "appserver/ApplyChanges.h"
 #include "appserver/Arguments.h"
 #include "appserver/History.h"
+#include "appserver/MonthClients.h"
 #include "appserver/OneStatementWrite.h"
 #include "appserver/Operator.h"
 #include "appserver/OverviewMethods.h"
@@ -82,16 +83,7 @@ std::string GetClienteCliente(const json& params, const CallContext& ctx) {
     Arguments a(params, 3);
     const auto company = a.company(0);
     const auto first = a.date(1), last = a.date(2);
-    // The month's client codes come from the covering index of (company, date, client), each
-    // probing CLIENTE's key once; a join with DISTINCT would sort the month's every entry twice.
-    static const db::BackendText sql([](db::Backend b) {
-        return "SELECT C.NRINSJURCLIE, C.NMRAZSOCCLIE, C.CDCLIENTE, C.IDTPIJURCLIE, :EMPRESA AS CDEMPRESA "
-               "FROM CLIENTE C WHERE C.CDCLIENTE IN (SELECT P.CDCLIENTE FROM PREVENTRADA P "
-               "WHERE P.CDEMPRESA = :EMPRESA AND P.DTPREVENTR BETWEEN :PRIMEIRO AND :ULTIMO)" + granted +
-               " ORDER BY " + db::in_byte_order(b, {"C.NRINSJURCLIE", "C.CDCLIENTE"});
-    });
-    return granted_packet(ctx, tables::cliente_cliente, sql(ctx.conn().backend()), company,
-        {{"EMPRESA", company}, {"PRIMEIRO", first}, {"ULTIMO", last}});
+    return month_clients_packet(ctx, company, first, last);
 }
 
 std::string GetDataData(const json& params, const CallContext& ctx) {

@@ -1,5 +1,6 @@
 // Packet text from result rows: text as text, numbers as numbers, dates as OLE day numbers.
 #include "appserver/Packet.h"
+#include <algorithm>
 #include <stdexcept>
 #include "appserver/OleDate.h"
 
@@ -22,16 +23,27 @@ void write_cell(wire::PacketWriter& out, const wire::FieldDef& field, const db::
     throw std::logic_error("column type does not match field " + field.name);
 }
 
+// The bytes of a row at its widest, but for escapes and characters of more than one byte:
+// texts quoted, numbers at most 24 characters, each followed by a comma, in brackets.
+std::size_t widest_row(const wire::Fields& fields) {
+    std::size_t bytes = 3;
+    for (const auto& field : fields)
+        bytes += field.type == wire::FieldType::String ? static_cast<std::size_t>(field.size) + 3 : 25;
+    return bytes;
+}
+
 std::string with_room(std::size_t bytes) {
     std::string text;
-    text.reserve(bytes);
+    text.reserve(std::max<std::size_t>(bytes, 4 * 1024));
     return text;
 }
 
 }  // namespace
 
-// Room for a packet of a few dozen rows, the usual size, from the start; a larger one grows.
-PacketText::PacketText(const wire::Fields& fields) : fields_(fields), text_(with_room(4 * 1024)), out_(text_, fields) {}
+// Room for a packet of a few dozen rows, the usual size, from the start, or for all the rows
+// expected; a larger one grows.
+PacketText::PacketText(const wire::Fields& fields, std::size_t expected_rows)
+    : fields_(fields), text_(with_room(expected_rows * widest_row(fields))), out_(text_, fields) {}
 
 void PacketText::add(const std::vector<db::Value>& row) {
     if (row.size() != fields_.size()) throw std::logic_error("query does not match its packet");

@@ -12,7 +12,9 @@ namespace appserver {
 // A packet written row by row; each row's columns match the fields one for one, in order.
 class PacketText {
 public:
-    explicit PacketText(const wire::Fields& fields);
+    // `expected_rows`, when known, gives the text room for them all at once: a large packet
+    // grown by doubling would copy itself and touch fresh memory at each step.
+    explicit PacketText(const wire::Fields& fields, std::size_t expected_rows = 0);
     void add(const std::vector<db::Value>& row);
     std::string finish() &&;
 private:

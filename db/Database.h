@@ -58,6 +58,9 @@ public:
     // Runs a statement that returns no rows; gives the number of rows it changed.
     virtual long long execute(const std::string& sql, const Params& params = {}) = 0;
     virtual void begin() = 0;
+    // A transaction that only reads, all of its statements seeing one state of the database.
+    // By default a transaction as begin() opens it.
+    virtual void begin_read() { begin(); }
     virtual void commit() = 0;
     virtual void rollback() = 0;
     // True when the connection can serve its next user: still open and outside any transaction
@@ -83,6 +86,18 @@ public:
 private:
     Connection& c_;
     bool done_ = false;
+};
+
+// Reads that must agree with each other: from the first to the last they see one state of the
+// database, whatever is written meanwhile; ends when it goes out of scope.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Connection& c) : c_(c) { c_.begin_read(); }
+    ~ReadTransaction() { try { c_.rollback(); } catch (...) {} }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+private:
+    Connection& c_;
 };
 
 }  // namespace db

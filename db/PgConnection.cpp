@@ -130,6 +130,8 @@ public:
     }
 
     void begin() override { run_plain("BEGIN"); }
+    // Read committed would take a new snapshot for each statement.
+    void begin_read() override { run_plain("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"); }
     void commit() override { run_plain("COMMIT"); }
     void rollback() override { run_plain("ROLLBACK"); }
 

@@ -11,6 +11,22 @@ namespace {
 const std::vector<std::string> suite_tables = {"EMPRESA", "CLIENTE", "PREVENTRADA", "OPERADOR", "OPEREMPRESA",
                                                 "HISTPREVENTRADA"};
 
+// The clients in inscription order, then code, in byte order (db/TextOrder.h), with the columns
+// the month's list shows: a month of a large share of the clients reads the whole table from
+// here in that order, with no sort and, once vacuumed, no visit to the table
+// (appserver/MonthClients.cpp):
+//   SQLite: SCAN C USING COVERING INDEX IX_CLIENTE_INSCRICAO_CODIGO
+//   PostgreSQL: Index Only Scan using ix_cliente_inscricao_codigo (at a thousand clients its
+//   planner would rather sort, which the read prices out for itself)
+// A database made by an earlier version gets it from flx-db init, as every index here.
+std::string client_order_index(Backend backend) {
+    if (backend == Backend::SQLite)
+        return "CREATE INDEX IF NOT EXISTS IX_CLIENTE_INSCRICAO_CODIGO\n"
+               "  ON CLIENTE (NRINSJURCLIE, CDCLIENTE, NMRAZSOCCLIE, IDTPIJURCLIE)";
+    return "CREATE INDEX IF NOT EXISTS IX_CLIENTE_INSCRICAO_CODIGO\n"
+           "  ON CLIENTE (NRINSJURCLIE COLLATE \"C\", CDCLIENTE COLLATE \"C\") INCLUDE (NMRAZSOCCLIE, IDTPIJURCLIE)";
+}
+
 std::vector<std::string> statements(Backend backend) {
     const bool sqlite = backend == Backend::SQLite;
     const std::string date_check =
@@ -26,6 +42,7 @@ std::vector<std::string> statements(Backend backend) {
         "  NMFANTCLIE VARCHAR(50) NOT NULL,\n"
         "  IDTPIJURCLIE CHAR(1) NOT NULL)",
         "CREATE INDEX IF NOT EXISTS IX_CLIENTE_NRINSJURCLIE ON CLIENTE (NRINSJURCLIE)",
+        client_order_index(backend),
         "CREATE TABLE IF NOT EXISTS PREVENTRADA (\n"
         "  CDEMPRESA CHAR(2) NOT NULL REFERENCES EMPRESA (CDEMPRESA),\n"
         "  CDCLIENTE VARCHAR(21) NOT NULL REFERENCES CLIENTE (CDCLIENTE),\n"
@@ -37,11 +54,13 @@ std::vector<std::string> statements(Backend backend) {
         // in time linear in the rows read (plans on a seeded, analysed database):
         //   dates of a month    SQLite: SEARCH USING COVERING INDEX (CDEMPRESA=? AND DTPREVENTR>? AND DTPREVENTR<?)
         //                       PostgreSQL: Unique <- Index Only Scan, Index Cond on company and dates
-        //   clients of a month  the same range as a list of client codes, each probing CLIENTE's
-        //                       primary key (SQLite), or hashed against CLIENTE (PostgreSQL); then
-        //                       sorted by inscription, in memory on both (the connections' page
-        //                       cache and work_mem are sized for it: db/SqliteConnection.cpp,
-        //                       db/PgConnection.cpp), in byte order on both (db/TextOrder.h)
+        //   clients of a month  the same range read for its client codes alone; then, for a
+        //                       large share of the clients, CLIENTE read whole from its own
+        //                       index in inscription order (above); for a few, the codes of the
+        //                       range probing CLIENTE's primary key (SQLite) or hashed against
+        //                       CLIENTE (PostgreSQL), then sorted by inscription in memory (the
+        //                       connections' page cache and work_mem are sized for it:
+        //                       db/SqliteConnection.cpp, db/PgConnection.cpp); byte order on both
         //   clients of a date   SEARCH USING COVERING INDEX (CDEMPRESA=? AND DTPREVENTR=?) / Index Only Scan
         // One client's entries, the counts and every change go by the primary key.
         "CREATE INDEX IF NOT EXISTS IX_PREVENTRADA_EMPRESA_DATA_CLIENTE\n"

@@ -133,6 +133,8 @@ public:
     // IMMEDIATE takes the write lock at once: a deferred transaction that reads and then writes
     // could fail at its first write without waiting out the busy time-out.
     void begin() override { run_plain("BEGIN IMMEDIATE"); }
+    // Deferred, so no write lock: the write-ahead log keeps the snapshot of its first read.
+    void begin_read() override { run_plain("BEGIN"); }
     void commit() override { run_plain("COMMIT"); }
     void rollback() override { run_plain("ROLLBACK"); }
 

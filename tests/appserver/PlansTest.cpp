@@ -6,36 +6,15 @@
 #include <regex>
 #include "appserver/Methods.h"
 #include "appserver/RpcError.h"
+#include "tests/support/RecordingConnection.h"
 #include "tests/support/TestDb.h"
 
 namespace {
 
 using nlohmann::json;
 
-struct Statement {
-    std::string sql;
-    db::Params params;
-};
-
-class RecordingConnection : public db::Connection {
-public:
-    explicit RecordingConnection(db::Connection& inner) : inner_(inner) {}
-    db::Backend backend() const override { return inner_.backend(); }
-    db::Result query(const std::string& sql, const db::Params& params) override {
-        seen.push_back({sql, params});
-        return inner_.query(sql, params);
-    }
-    long long execute(const std::string& sql, const db::Params& params) override {
-        seen.push_back({sql, params});
-        return inner_.execute(sql, params);
-    }
-    void begin() override { inner_.begin(); }
-    void commit() override { inner_.commit(); }
-    void rollback() override { inner_.rollback(); }
-    std::vector<Statement> seen;
-private:
-    db::Connection& inner_;
-};
+using flx_test::RecordingConnection;
+using flx_test::Statement;
 
 // Eight companies, a thousand clients, an entry of each client in each company every month of
 // 2026: 96 000 entries, a company's month being a hundredth of them.
@@ -84,6 +63,7 @@ const json date_fields = json::parse(R"([{"name":"CDEMPRESA","type":"string","si
 // Each method once, with arguments that find rows; client C0005 has its June entry on the 6th.
 const std::vector<std::pair<std::string, json>> calls = {
     {"GetClienteCliente", {"01", jun01, jun30}},
+    {"GetClienteCliente", {"01", jun06, jun06}},  // a day's few clients: CLIENTE probed, not read whole
     {"GetDataData", {"01", jun01, jun30}},
     {"GetClienteData", {"01", "C0005", jun30, jun01}},
     {"GetDataCliente", {"01", jun06}},
@@ -136,6 +116,7 @@ TEST_P(Plans, NoStatementOfTheServerScansTheForecastTable) {
     ASSERT_GE(recorder.seen.size(), calls.size());  // each call runs at least its own statement
 
     for (const Statement& s : recorder.seen) {
+        if (s.sql.rfind("SET ", 0) == 0) continue;  // a setting has no plan
         SCOPED_TRACE(s.sql);
         EXPECT_EQ(full_scans(conn(), s), std::vector<std::string>{});
     }

@@ -20,7 +20,7 @@ TEST_P(Schema, HasBothIndexes) {
                                 : "SELECT upper(indexname) AS N FROM pg_indexes WHERE indexname LIKE 'ix_%'";
     std::set<std::string> names;
     for (const auto& row : conn().query(sql).rows) names.insert(std::get<std::string>(row[0]));
-    EXPECT_EQ(names, (std::set<std::string>{"IX_CLIENTE_NRINSJURCLIE", "IX_PREVENTRADA_EMPRESA_DATA_CLIENTE",
+    EXPECT_EQ(names, (std::set<std::string>{"IX_CLIENTE_NRINSJURCLIE", "IX_CLIENTE_INSCRICAO_CODIGO", "IX_PREVENTRADA_EMPRESA_DATA_CLIENTE",
                                            "IX_HISTPREVENTRADA_EMPRESA_DATA", "IX_HISTPREVENTRADA_EMPRESA_CLIENTE",
                                            "IX_ENVIOALTERACAO_NRSEGENVIO"}));
 }
