@@ -16,6 +16,9 @@ namespace services {
 namespace {
 
 constexpr std::size_t max_head_bytes = 64 * 1024;
+// A body is read into room made for it at once up to this size; a larger one grows as it
+// comes, so that a length a broken peer tells cannot take the memory before any byte came.
+constexpr std::size_t max_room_bytes = 256 * 1024 * 1024;
 constexpr std::size_t npos = std::string::npos;
 
 // Waits up to `seconds` for `events` on `fd`; false on a time-out or a failed wait. An error or a
@@ -205,7 +208,8 @@ bool PlainHttpConnection::ReadReply(httplib::Response& reply, bool& keep_open) {
             std::size_t size = 0;
             const auto read = std::from_chars(length.data(), length.data() + length.size(), size);
             if (read.ec != std::errc() || read.ptr != length.data() + length.size()) return false;
-            in_.reserve(at + size);  // a large packet read without growing copies
+            if (size > in_.max_size() - at) return false;
+            in_.reserve(at + std::min(size, max_room_bytes));  // a large packet read without growing copies
             if (!HaveBytes(at, size)) return false;
             in_.erase(0, at);
             if (in_.size() == size) {
@@ -238,6 +242,7 @@ bool PlainHttpConnection::ReadChunkedBody(std::size_t from, std::string& body, s
         if (read.ec != std::errc()) return false;  // a chunk's extensions after its size are let be
         at = line_end + 2;
         if (size == 0) break;
+        if (size > in_.max_size() - at - 2) return false;
         if (!HaveBytes(at, size + 2) || in_.compare(at + size, 2, "\r\n") != 0) return false;
         body.append(in_, at, size);
         at += size + 2;

@@ -159,6 +159,9 @@ TEST(PlainHttp, AReplyCutShortOrNotHttpIsAFailure) {
         "HTTP/1.1 200 OK\r\nContent-Length: 1",
         "SSH-2.0-OpenSSH\r\n\r\n",
         "HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\n",
+        // Lengths no reply can have, told by a broken peer: refused, not allocated.
+        "HTTP/1.1 200 OK\r\nContent-Length: 1000000000000\r\n\r\nabc",
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nffffffffffffffff\r\nabc",
     };
     for (const auto& reply : replies) {
         ScriptedPeer peer({{reply, true}});
