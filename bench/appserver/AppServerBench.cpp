@@ -1,5 +1,6 @@
 // Latency of GetClienteData (median and 99th percentile) through the workstation's connection,
-// next to a bare HTTP round trip on the same server library and the raw query; the month load
+// next to a bare HTTP round trip on the same server library (from cpp-httplib's client and from
+// the workstation's own plain connection, the one the call goes over) and the raw query; the month load
 // GetClienteCliente at 1 000, 10 000 and 100 000 clients next to the same query run raw; the same
 // small call over TLS next to plain HTTP, each on a keep-alive connection; and, on
 // PostgreSQL, the rate of single-entry SetClienteData calls from 32 concurrent clients next to
@@ -43,6 +44,7 @@
 #include "bench/support/MeasuredCompany.h"
 #include "db/Operators.h"
 #include "db/TextOrder.h"
+#include "services/net/PlainHttp.h"
 #include "services/Session.h"
 #include "services/net/CheckResultServ.h"
 #include "services/net/TNetConnection.h"
@@ -307,6 +309,14 @@ void latency_figures(const std::string& label, flx_test::TestDb& database, int c
         services::CheckPacketServ(reply);
     };
 
+    // The workstation's own plain connection, which the call goes over, on the same two bare
+    // servers: the floor of the same client library as the call's.
+    services::PlainHttpConnection own_client("127.0.0.1", beast.port, 5, 5),
+        own_querying_client("127.0.0.1", beast_querying.port, 5, 5);
+    const auto own_post = [&](services::PlainHttpConnection& client) {
+        client.Send("POST", "/echo", {}, bare_body, "application/json");
+    };
+
     const Interleaved m = interleave(calls, {
         [&] { services::CheckPacketServ(net.AppServerText("GetClienteData", args)); },
         [&] { beast_client.Post("/echo", bare_body, "application/json"); },
@@ -315,11 +325,14 @@ void latency_figures(const std::string& label, flx_test::TestDb& database, int c
         workstation,
         [&] { threaded_client.Post("/echo", bare_body, "application/json"); },
         [&] { querying_client.Post("/echo", bare_body, "application/json"); },
+        [&] { own_post(own_client); },
+        [&] { own_post(own_querying_client); },
     }, 2);
     std::printf("GetClienteData on %s (%zu rows, %d calls in %d rounds)\n", label.c_str(), rows, calls, rounds);
     std::printf("  %-34s median %8.1f us\n", "call through flx-appserver", m.ways[0].median_us);
     std::printf("  %-34s median %8.1f us\n", "bare HTTP round trip (baseline)", m.ways[1].median_us);
     std::printf("  %-34s median %8.1f us\n", "  the same on cpp-httplib's server", m.ways[5].median_us);
+    std::printf("  %-34s median %8.1f us\n", "  the same from the plain connection", m.ways[7].median_us);
     std::printf("  %-34s median %8.1f us\n", "raw query (baseline)", m.ways[2].median_us);
     std::printf("  %-34s median %8.1f us\n", "bare round trip running the query", m.ways[6].median_us);
     std::printf("  %-34s median %8.1f us\n", "of the call: inside the server", m.ways[3].median_us);
@@ -328,7 +341,10 @@ void latency_figures(const std::string& label, flx_test::TestDb& database, int c
                 m.ways[0].median_us - m.ways[1].median_us - m.ways[3].median_us - m.ways[4].median_us);
     std::printf("  ratio call / (HTTP + query), median of rounds: %.2f\n", m.median_ratio);
     std::printf("  the same with cpp-httplib's round trip:        %.2f\n", m.ratio(0, {5, 2}));
-    std::printf("  call / bare round trip running the query:      %.2f\n\n", m.ratio(0, {6}));
+    std::printf("  call / bare round trip running the query:      %.2f\n", m.ratio(0, {6}));
+    std::printf("  from the workstation's plain connection, the client the call goes over:\n");
+    std::printf("    call / (HTTP + query):                       %.2f\n", m.ratio(0, {7, 2}));
+    std::printf("    call / bare round trip running the query:    %.2f\n\n", m.ratio(0, {8}));
 }
 
 // A company of its own, "03", with `clients` clients that each have one entry in June 2026.

@@ -9,6 +9,7 @@
 #include <thread>
 #include "services/Session.h"
 #include "services/net/CallWaiter.h"
+#include "services/net/PlainHttp.h"
 #include "wire/Packet.h"
 #include "wire/RefusedCredentials.h"
 #include "vcl/Dialogs.h"
@@ -71,6 +72,16 @@ TNetConnection::LoginAgain& login_again() {
 // new connection (not once): a program may have put the default back meanwhile.
 void ignore_broken_pipes() { std::signal(SIGPIPE, SIG_IGN); }
 
+// One request on the connection in use: the plain one, or else cpp-httplib's TLS client. A POST
+// carries a JSON body; an OPTIONS none.
+httplib::Result send_on(httplib::ClientImpl* client, PlainHttpConnection* plain, const std::string& path,
+                        const std::string& method, const httplib::Headers& headers, const std::string& body) {
+    const bool post = method == "POST";
+    if (plain) return plain->Send(method, path, headers, body, post ? "application/json" : "");
+    if (!post) return client->Options(path.c_str(), headers);
+    return client->Post(path.c_str(), headers, body, "application/json");
+}
+
 }  // namespace
 
 void TNetConnection::SetCallObserver(CallObserver observer) { call_observer() = std::move(observer); }
@@ -116,16 +127,27 @@ std::unique_ptr<httplib::ClientImpl> TNetConnection::MakeClient() const {
     return client;
 }
 
+std::unique_ptr<PlainHttpConnection> TNetConnection::MakePlain() const {
+    return std::make_unique<PlainHttpConnection>(Host, Port, ConnectTimeout, CallTimeout);
+}
+
+void TNetConnection::Reconnect() {
+    client_.reset();
+    plain_.reset();
+    if (Session().WebSecurity.Plain) plain_ = MakePlain();
+    else client_ = MakeClient();
+}
+
 void TNetConnection::Open() {
     if (connected_) return;
     if (BeforeConnect) BeforeConnect(*this);
     const std::string where = Where();
     const auto& security = Session().WebSecurity;
     if (security.Plain) WarnPlain(where);
-    auto client = MakeClient();
-    const auto res = WaitForResult([&] { return client->Options(Path().c_str()); });
+    Reconnect();
+    const auto res = WaitForResult([&] { return send_on(client_.get(), plain_.get(), Path(), "OPTIONS", {}, {}); });
     if (!res) {
-        const auto tls = DescribeTlsFailure(*client, static_cast<int>(res.error()), where, security);
+        const auto tls = client_ ? DescribeTlsFailure(*client_, static_cast<int>(res.error()), where, security) : "";
         return Fail(!tls.empty() ? tls : "Não foi possível conectar ao servidor de aplicação em " + where + ".");
     }
     if (res->status == 404)
@@ -139,12 +161,12 @@ void TNetConnection::Open() {
         return Fail("O servidor de aplicação em " + where + " recusou a conexão" +
                     (said ? ": " + body["error"]["message"].get<std::string>() : std::string(".")));
     }
-    client_ = std::move(client);
     connected_ = true;
 }
 
 void TNetConnection::Close() {
     client_.reset();
+    plain_.reset();
     connected_ = false;
 }
 
@@ -219,7 +241,7 @@ std::string TNetConnection::Exchange(const std::string& method, const std::strin
         if (const std::string* credentials = CredentialsHeader()) headers.emplace("Authorization", *credentials);
         return WaitForResult([&] {
             std::this_thread::sleep_for(pause);
-            return client_->Post(path.c_str(), headers, body_text, "application/json");
+            return send_on(client_.get(), plain_.get(), path, "POST", headers, body_text);
         });
     };
     auto res = send();
@@ -232,7 +254,7 @@ std::string TNetConnection::Exchange(const std::string& method, const std::strin
         std::cerr << "flx-suite: the call " << method
                   << " got no reply from the application server; sent once more" << std::endl;
         ++resent_calls_;
-        client_ = MakeClient();
+        Reconnect();
         res = send(resend == 0 ? std::chrono::milliseconds(0) : std::chrono::milliseconds(250 << resend));
     }
     std::string reply = ReplyText(id, res);
@@ -261,8 +283,9 @@ const std::string* TNetConnection::CredentialsHeader() {
 
 std::string TNetConnection::ReplyText(const nlohmann::json& id, httplib::Result& res) {
     if (!res) {
-        const auto tls = DescribeTlsFailure(*client_, static_cast<int>(res.error()), Where(),
-                                            Session().WebSecurity);
+        const auto tls = client_ ? DescribeTlsFailure(*client_, static_cast<int>(res.error()), Where(),
+                                                      Session().WebSecurity)
+                                 : "";
         Close();
         return failure_reply(id, tls.empty() ? unreachable : tls).dump();
     }

@@ -14,6 +14,8 @@
 
 namespace httplib { class ClientImpl; class Result; }
 
+namespace services { class PlainHttpConnection; }
+
 namespace services {
 
 // One argument of a call: a text (codes, a date as text), a number (values and dates as OLE
@@ -97,12 +99,17 @@ private:
     std::string Where() const { return Host + ":" + std::to_string(Port); }
     void Fail(const std::string& message);
     std::unique_ptr<httplib::ClientImpl> MakeClient() const;
+    std::unique_ptr<PlainHttpConnection> MakePlain() const;
+    // A new connection of the kind the session's security asks for, in place of the last.
+    void Reconnect();
     bool AskLoginAgain();
     std::string ReplyText(const nlohmann::json& id, httplib::Result& res);
     // The session's credentials as the value of the Authorization header; none without an operator.
     const std::string* CredentialsHeader();
 
+    // A TLS connection goes through cpp-httplib's client, a plain one through its own.
     std::unique_ptr<httplib::ClientImpl> client_;
+    std::unique_ptr<PlainHttpConnection> plain_;
     bool connected_ = false;
     long long next_id_ = 1;
     std::string header_code_, header_password_;  // what credentials_header_ was made of
