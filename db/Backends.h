@@ -25,4 +25,15 @@ inline void assign_cell(Value& cell, const CellView& read) {
     }, read);
 }
 
+// A backend's query_each: its in-place rows with each text copied into one reused row.
+inline std::size_t rows_copied_out(Connection& conn, const std::string& sql, const Params& params,
+                                   const RowReader& read) {
+    std::vector<Value> row;
+    return conn.query_each_view(sql, params, [&](const std::vector<CellView>& cells) {
+        row.resize(cells.size());
+        for (std::size_t i = 0; i < cells.size(); ++i) assign_cell(row[i], cells[i]);
+        read(row);
+    });
+}
+
 }  // namespace db::detail

@@ -109,15 +109,7 @@ public:
     }
 
     std::size_t query_each(const std::string& sql, const Params& params, const RowReader& read) override {
-        PgResult r = run(sql, params);
-        const std::vector<Oid> types = column_types(r.get());
-        std::vector<Value> row(types.size());
-        const int rows = PQntuples(r.get());
-        for (int i = 0; i < rows; ++i) {
-            read_row(r.get(), i, types, row);
-            read(row);
-        }
-        return static_cast<std::size_t>(rows);
+        return rows_copied_out(*this, sql, params, read);
     }
 
     std::size_t query_each_view(const std::string& sql, const Params& params, const RowViewReader& read) override {

@@ -108,24 +108,13 @@ public:
     }
 
     std::size_t query_each(const std::string& sql, const Params& params, const RowReader& read) override {
-        const Prepared& p = bind(sql, params);
-        sqlite3_stmt* s = p.stmt.get();
-        // A reader that throws leaves the statement mid-way, which would hold its read open.
-        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> reset_after(s, sqlite3_reset);
-        const std::vector<bool>& is_date = p.is_date;
-        std::vector<Value> row(is_date.size());
-        std::size_t count = 0;
-        while (step(s)) {
-            read_row(s, is_date, row);
-            read(row);
-            ++count;
-        }
-        return count;
+        return rows_copied_out(*this, sql, params, read);
     }
 
     std::size_t query_each_view(const std::string& sql, const Params& params, const RowViewReader& read) override {
         const Prepared& p = bind(sql, params);
         sqlite3_stmt* s = p.stmt.get();
+        // A reader that throws leaves the statement mid-way, which would hold its read open.
         const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> reset_after(s, sqlite3_reset);
         const std::vector<bool>& is_date = p.is_date;
         std::vector<CellView> row(is_date.size());
