@@ -114,7 +114,13 @@ struct ReplyOutcome {
     enum class Kind { Result, Error, Unreadable } kind = Kind::Unreadable;
     std::string message;
 };
-ReplyOutcome read_packet_reply(std::string_view json, PacketSink& sink);
+// `room_after` is how many bytes of the text's own allocation follow its end (a std::string's
+// capacity past its size): with `packet_text_slack` of them the text is read where it lies;
+// otherwise it is first copied into room that has them. What those bytes hold does not matter.
+ReplyOutcome read_packet_reply(std::string_view json, PacketSink& sink, std::size_t room_after = 0);
+// The room a packet's reader may look at past the end of its text, never using what it finds
+// there; a reply read into a string with this much more capacity is parsed without a copy.
+constexpr std::size_t packet_text_slack = 64;
 
 // JSON text pieces both writers use.
 void append_json_string(std::string& out, std::string_view text);

@@ -120,12 +120,15 @@ std::string error_text(dom::element error) {
     return message;
 }
 
-// Parses the whole text as one JSON document and hands its root to `read`.
+static_assert(packet_text_slack >= simdjson::SIMDJSON_PADDING, "the reader looks this far past a text's end");
+
+// Parses the whole text as one JSON document and hands its root to `read`; a text without room
+// after it for the parser's look-ahead is copied into room that has it.
 template <typename Read>
-auto with_document(std::string_view json, Read read) {
+auto with_document(std::string_view json, std::size_t room_after, Read read) {
     thread_local dom::parser parser;
     try {
-        return read(parser.parse(json.data(), json.size()).value());
+        return read(parser.parse(json.data(), json.size(), room_after < simdjson::SIMDJSON_PADDING).value());
     } catch (const simdjson::simdjson_error& error) {
         throw PacketError(error.what(), true);
     }
@@ -190,14 +193,14 @@ void check_row(const Fields& fields, const Row& row, const Where& where) {
 }
 
 void read_packet(std::string_view json, PacketSink& sink) {
-    with_document(json, [&](dom::element root) {
+    with_document(json, 0, [&](dom::element root) {
         read_packet_value(root, sink);
         return 0;
     });
 }
 
-ReplyOutcome read_packet_reply(std::string_view json, PacketSink& sink) {
-    return with_document(json, [&](dom::element root) {
+ReplyOutcome read_packet_reply(std::string_view json, PacketSink& sink, std::size_t room_after) {
+    return with_document(json, room_after, [&](dom::element root) {
         ReplyOutcome outcome;
         if (root.type() != Type::OBJECT) return outcome;
         bool result = false;

@@ -45,11 +45,11 @@ nlohmann::json CheckResultServ(nlohmann::json&& reply, bool RaiseError, int /*He
     return Failed(failure, RaiseError);
 }
 
-vcl::CheckedPacket CheckPacketServ(std::string_view reply) {
+vcl::CheckedPacket CheckPacketServ(const std::string& reply) {
     vcl::PacketBuilder builder;
     wire::ReplyOutcome outcome;
     try {
-        outcome = wire::read_packet_reply(reply, builder);
+        outcome = wire::read_packet_reply(reply, builder, reply.capacity() - reply.size());
     } catch (const wire::PacketError& error) {
         if (error.unreadable()) throw vcl::Exception(unreadable_reply);
         vcl::RefusePacket(error);

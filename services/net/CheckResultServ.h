@@ -1,7 +1,7 @@
 // Checks the reply of an application server call: gives its result, or raises its error text.
 #pragma once
 #include <nlohmann/json.hpp>
-#include <string_view>
+#include <string>
 #include "vcl/data/Packet.h"
 
 namespace services {
@@ -17,7 +17,8 @@ nlohmann::json CheckResultServ(nlohmann::json&& reply, bool RaiseError = true, i
 
 // The data packet of a get call's reply text (TNetConnection::AppServerText), read and checked
 // in one pass; a failure raises vcl::Exception with its text, as CheckResultServ does, and a
-// malformed packet vcl::EDatabaseError.
-vcl::CheckedPacket CheckPacketServ(std::string_view reply);
+// malformed packet vcl::EDatabaseError. A reply read with wire::packet_text_slack of spare
+// capacity, as the plain connection reads one, is parsed where it lies.
+vcl::CheckedPacket CheckPacketServ(const std::string& reply);
 
 }  // namespace services

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <charconv>
 #include <string_view>
+#include "wire/Packet.h"
 
 namespace services {
 namespace {
@@ -209,7 +210,9 @@ bool PlainHttpConnection::ReadReply(httplib::Response& reply, bool& keep_open) {
             const auto read = std::from_chars(length.data(), length.data() + length.size(), size);
             if (read.ec != std::errc() || read.ptr != length.data() + length.size()) return false;
             if (size > in_.max_size() - at) return false;
-            in_.reserve(at + std::min(size, max_room_bytes));  // a large packet read without growing copies
+            // A large packet read without growing copies, and with the room its reader looks at
+            // past its end, so that it is parsed where it lies.
+            in_.reserve(at + std::min(size, max_room_bytes) + wire::packet_text_slack);
             if (!HaveBytes(at, size)) return false;
             in_.erase(0, at);
             if (in_.size() == size) {

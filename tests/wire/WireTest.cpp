@@ -135,4 +135,29 @@ TEST(Packet, ReplyGivesThePacketOrTheErrorText) {
     EXPECT_THROW(wire::read_packet_reply(R"({"result":{"rows":[],"fields":[]}})", sink), wire::PacketError);
 }
 
+// A reply read where it lies, in a string with spare room after it, reads as the same text copied
+// first, whatever that room holds: bytes that would close a reply cut short must not complete it.
+TEST(Packet, AReplyReadWhereItLiesIgnoresWhatFollowsItsEnd) {
+    const std::string whole = R"({"result":{"fields":[{"name":"A","type":"float"}],"rows":[[1],[2]]}})";
+    const std::string cut = whole.substr(0, whole.size() - 4);
+    for (const std::string& text : {whole, cut, whole + " x"}) {
+        for (const char junk : {']', '}', ' ', '\xFF'}) {
+            std::string held = text;
+            held.reserve(text.size() + wire::packet_text_slack);
+            held.append(held.capacity() - held.size(), junk);
+            held.resize(text.size());
+            RecordingSink copied, in_place;
+            std::string copied_fault, in_place_fault;
+            wire::ReplyOutcome copied_outcome, in_place_outcome;
+            try { copied_outcome = wire::read_packet_reply(std::string_view(text), copied); }
+            catch (const wire::PacketError& e) { copied_fault = e.what(); }
+            try { in_place_outcome = wire::read_packet_reply(held, in_place, held.capacity() - held.size()); }
+            catch (const wire::PacketError& e) { in_place_fault = e.what(); }
+            EXPECT_EQ(in_place_fault, copied_fault) << text << " + " << junk;
+            EXPECT_EQ(in_place_outcome.kind, copied_outcome.kind) << text << " + " << junk;
+            EXPECT_EQ(in_place.rows, copied.rows) << text << " + " << junk;
+        }
+    }
+}
+
 }  // namespace
