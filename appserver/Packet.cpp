@@ -53,8 +53,7 @@ void PacketText::add(const std::vector<db::CellView>& row) {
 }
 
 void PacketText::add(const std::vector<db::Value>& row) {
-    held_row_.resize(row.size());
-    for (std::size_t i = 0; i < row.size(); ++i) held_row_[i] = db::view_of(row[i]);
+    db::view_row(row, held_row_);
     add(held_row_);
 }
 

@@ -18,18 +18,19 @@ std::size_t Connection::query_each(const std::string& sql, const Params& params,
     return result.rows.size();
 }
 
-CellView view_of(const Value& cell) {
-    return std::visit([](const auto& value) -> CellView {
-        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) return std::string_view(value);
-        else return value;
-    }, cell);
+void view_row(const std::vector<Value>& row, std::vector<CellView>& view) {
+    view.resize(row.size());
+    for (std::size_t i = 0; i < row.size(); ++i)
+        view[i] = std::visit([](const auto& value) -> CellView {
+            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) return std::string_view(value);
+            else return value;
+        }, row[i]);
 }
 
 std::size_t Connection::query_each_view(const std::string& sql, const Params& params, const RowViewReader& read) {
     std::vector<CellView> view;
     return query_each(sql, params, [&](const std::vector<Value>& row) {
-        view.assign(row.size(), CellView{});
-        for (std::size_t i = 0; i < row.size(); ++i) view[i] = view_of(row[i]);
+        view_row(row, view);
         read(view);
     });
 }

@@ -51,8 +51,9 @@ using RowReader = std::function<void(const std::vector<Value>& row)>;
 // memory, which lasts only until the next row.
 using CellView = std::variant<std::monostate, std::string_view, double, Date>;
 using RowViewReader = std::function<void(const std::vector<CellView>& row)>;
-// A held cell seen as a view, for code that takes both; valid while `cell` is unchanged.
-CellView view_of(const Value& cell);
+// A held row seen as views, written into `view` (its room reused), for code that takes both;
+// valid while `row` is unchanged.
+void view_row(const std::vector<Value>& row, std::vector<CellView>& view);
 
 // One connection serves one thread at a time; threads share a database through db::Pool.
 class Connection {
