@@ -14,13 +14,9 @@ namespace qt_test {
 namespace {
 
 // An MDI child holding a chart of the overview's size.
-class ChartForm : public vcl::Form {
+class ChartForm : public TestChildForm {
 public:
-    ChartForm() : vcl::Form(&vcl::Application()) {
-        SetName("frmGrafico");
-        SetCaption("Gráfico");
-        SetFormStyle(vcl::fsMDIChild);
-        SetBounds(10, 10, 790, 260);
+    ChartForm() : TestChildForm("frmGrafico", "Gráfico", 790, 260) {
         chart = new vcl::BarChart(this);
         chart->SetName("chtGrafico");
         chart->SetParent(this);

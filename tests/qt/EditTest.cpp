@@ -19,13 +19,9 @@ namespace qt_test {
 namespace {
 
 // An MDI child with a plain edit and a masked one (a CPF).
-class EditForm : public vcl::Form {
+class EditForm : public TestChildForm {
 public:
-    EditForm() : vcl::Form(&vcl::Application()) {
-        SetName("frmEdicao");
-        SetCaption("Edição");
-        SetFormStyle(vcl::fsMDIChild);
-        SetBounds(10, 10, 360, 120);
+    EditForm() : TestChildForm("frmEdicao", "Edição", 360, 120) {
         name = new vcl::Edit(this);
         name->SetName("edtNome");
         name->SetParent(this);

@@ -16,13 +16,9 @@ namespace qt_test {
 namespace {
 
 // An MDI child with one grid over three dated rows.
-class GridForm : public vcl::Form {
+class GridForm : public TestChildForm {
 public:
-    GridForm() : vcl::Form(&vcl::Application()) {
-        SetName("frmGrade");
-        SetCaption("Grade");
-        SetFormStyle(vcl::fsMDIChild);
-        SetBounds(10, 10, 420, 200);
+    GridForm() : TestChildForm("frmGrade", "Grade", 420, 200) {
         table.AddField("DATA", vcl::FieldType::DateTime).SetEditMask("!99/99/9999;1;_");
         table.AddField("NOME", vcl::FieldType::String, 30);
         table.LoadFromPacket(vcl::DataPacket{table.FieldDefs(),

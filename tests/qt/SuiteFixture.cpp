@@ -1,5 +1,6 @@
 // The suite, its database and server for the Qt tests, and the helpers that drive the widgets.
 #include "tests/qt/SuiteFixture.h"
+#include "vcl/Application.h"
 
 #include <stdexcept>
 
@@ -226,5 +227,13 @@ DialogWatcher::DialogWatcher() : impl_(std::make_unique<Impl>()) {
 }
 
 DialogWatcher::~DialogWatcher() = default;
+
+TestChildForm::TestChildForm(const std::string& name, const std::string& caption, int width, int height)
+    : vcl::Form(&vcl::Application()) {
+    SetName(name);
+    SetCaption(caption);
+    SetFormStyle(vcl::fsMDIChild);
+    SetBounds(10, 10, width, height);
+}
 
 }  // namespace qt_test

@@ -16,6 +16,7 @@
 #include "host/Suite.h"
 #include "tests/support/ServerProcess.h"
 #include "tests/support/TestDb.h"
+#include "vcl/controls/Form.h"
 #include "vcl/qt/GridPeer.h"
 
 namespace qt_test {
@@ -105,6 +106,13 @@ private:
     static void StartSuite();
     // Opens the screen of the treasury menu's entry, whose window has the entry's title.
     static QMdiSubWindow* OpenScreen(const QString& entry);
+};
+
+// A small MDI child of the suite's main window, for a test of one kind of control: named,
+// captioned and placed near the top left, `width` × `height`.
+class TestChildForm : public vcl::Form {
+protected:
+    TestChildForm(const std::string& name, const std::string& caption, int width, int height);
 };
 
 }  // namespace qt_test
